@@ -1,0 +1,75 @@
+#include "tests/support/TestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/GLEntryPoints.h"
+
+namespace fs = std::filesystem;
+
+std::string TestDataDir() {
+  const std::string Dir = ORRERY_TESTDATA_DIR;
+  std::error_code Error;
+  return fs::is_directory(Dir, Error) ? fs::canonical(Dir).string() : std::string();
+}
+
+void GLTest::SetUpTestSuite() {
+  static std::unique_ptr<THiddenGLContext> Context;
+  if (!Context) Context = std::make_unique<THiddenGLContext>(512, 512);
+}
+
+void GLTest::SetUp() {
+  while (GL.glGetError() != GL_NO_ERROR) {
+  }
+  GL.glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TTempDir::TTempDir() {
+  std::string Pattern = (fs::temp_directory_path() / "orrery-test-XXXXXX").string();
+  if (!mkdtemp(Pattern.data())) throw std::runtime_error("mkdtemp failed");
+  Path_ = Pattern;
+}
+
+TTempDir::~TTempDir() {
+  std::error_code Error;
+  fs::remove_all(Path_, Error);
+}
+
+void TTempDir::Write(const std::string& Name, const std::vector<uint8_t>& Bytes) const {
+  std::ofstream File(this->File(Name), std::ios::binary | std::ios::trunc);
+  File.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  if (!File) throw std::runtime_error("cannot write " + this->File(Name));
+}
+
+void TTempDir::Write(const std::string& Name, const std::string& Text) const {
+  Write(Name, std::vector<uint8_t>(Text.begin(), Text.end()));
+}
+
+TScopedWorkingDir::TScopedWorkingDir(const std::string& Dir) : Previous_(fs::current_path()) {
+  fs::current_path(Dir);
+}
+
+TScopedWorkingDir::~TScopedWorkingDir() {
+  std::error_code Error;
+  fs::current_path(Previous_, Error);
+}
+
+TRecordingMessageBox::TRecordingMessageBox() : Previous_(SetMessageBox(this)) {}
+
+TRecordingMessageBox::~TRecordingMessageBox() { SetMessageBox(Previous_); }
+
+void TRecordingMessageBox::Show(const std::string& Text, const std::string& Caption) {
+  Messages.emplace_back(Text, Caption);
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::string& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  if (!File) throw std::runtime_error("cannot read " + Path);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(File), {});
+}

@@ -1,0 +1,72 @@
+// What the tests share: the third-party test files, a GL context, temporary folders, and a
+// message box that records instead of showing.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/HiddenGLContext.h"
+#include "platform/MessageBox.h"
+
+// ../shared/testdata, or "" when this clone has none beside it.
+std::string TestDataDir();
+
+// Skips the current test when ../shared/testdata is absent.
+#define ORRERY_SKIP_WITHOUT_TESTDATA()                                                \
+  do {                                                                                \
+    if (TestDataDir().empty()) GTEST_SKIP() << "../shared/testdata is absent";        \
+  } while (0)
+
+// A fixture whose tests run with a current GL context (one per test program, made on first
+// use, on a hidden window: Xvfb's display when there is one, SDL's offscreen driver else).
+class GLTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  // Clears GL errors and unbinds textures, so one test's state does not leak into the next.
+  void SetUp() override;
+};
+
+// A fresh folder under the system's temporary directory, removed with everything in it.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  const std::string& Path() const { return Path_; }
+  std::string File(const std::string& Name) const { return Path_ + "/" + Name; }
+  void Write(const std::string& Name, const std::vector<uint8_t>& Bytes) const;
+  void Write(const std::string& Name, const std::string& Text) const;
+
+ private:
+  std::string Path_;
+};
+
+// Makes the working directory Dir for its lifetime (the loaders read relative names).
+class TScopedWorkingDir {
+ public:
+  explicit TScopedWorkingDir(const std::string& Dir);
+  ~TScopedWorkingDir();
+
+ private:
+  std::string Previous_;
+};
+
+// Installs itself as the message box for its lifetime and keeps every (text, caption).
+class TRecordingMessageBox : public TMessageBox {
+ public:
+  TRecordingMessageBox();
+  ~TRecordingMessageBox() override;
+  void Show(const std::string& Text, const std::string& Caption) override;
+  std::vector<std::pair<std::string, std::string>> Messages;
+
+ private:
+  TMessageBox* Previous_;
+};
+
+std::vector<uint8_t> ReadFileBytes(const std::string& Path);
