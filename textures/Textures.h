@@ -1,0 +1,25 @@
+// The texture front end: an image file becomes a mipmapped GL texture on unit 0.
+//
+// `LoadTexture` dispatches on the name's last four characters to the BMP, JPEG and TGA
+// readers. Each reader writes the caller's texture name only when it succeeds; it reports
+// its own failures in a message box and returns false. Two kinds of failure are passed on
+// instead, as EOrreryError: a TGA that cannot be opened or is shorter than its header, and a
+// JPEG that fails to decode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/GLEntryPoints.h"
+
+bool LoadTexture(const std::string& FileName, GLuint& Texture, bool FromResource);
+bool LoadBMPTexture(const std::string& FileName, GLuint& Texture, bool FromResource);
+bool LoadJPGTexture(const std::string& FileName, GLuint& Texture, bool FromResource);
+bool LoadTGATexture(const std::string& FileName, GLuint& Texture, bool FromResource);
+
+// Makes a new texture object, bound to GL_TEXTURE_2D, from rows bottom-up (GL_RGB or
+// GL_RGBA, 8 bits a channel) with its whole mipmap chain; returns its name.
+GLuint CreateTexture(uint16_t Width, uint16_t Height, GLenum Format, const void* Pixels);
+
+// Turns Count packed blue-green-red triples into red-green-blue, in place.
+void SwapRedBlue(void* Pixels, size_t Count);
