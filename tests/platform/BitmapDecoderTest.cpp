@@ -1,0 +1,178 @@
+// The room images' decoder: BMP files of several depths, written byte by byte here, come
+// out as packed 24-bit blue-green-red rows, top row first; bad files raise an error naming
+// the file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/BitmapDecoder.h"
+#include "platform/Errors.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct TRgb {
+  uint8_t R, G, B;
+  bool operator==(const TRgb& O) const { return R == O.R && G == O.G && B == O.B; }
+};
+
+// A 3 x 2 image, top row first, with six distinct colours.
+const TRgb Image[2][3] = {
+    {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+    {{10, 20, 30}, {200, 100, 50}, {1, 2, 3}},
+};
+constexpr int ImageWidth = 3, ImageHeight = 2;
+
+void Put16(std::vector<uint8_t>& B, uint32_t V) {
+  B.push_back(V & 0xFF);
+  B.push_back((V >> 8) & 0xFF);
+}
+void Put32(std::vector<uint8_t>& B, uint32_t V) {
+  Put16(B, V & 0xFFFF);
+  Put16(B, V >> 16);
+}
+
+// A BITMAPINFOHEADER bitmap of Image at BitsPerPixel 8, 24 or 32, rows bottom-up (or
+// top-down with TopDown), rows padded to four bytes.
+std::vector<uint8_t> MakeBmp(int BitsPerPixel, bool TopDown = false) {
+  const int PaletteEntries = BitsPerPixel == 8 ? 6 : 0;
+  const int RowBytes = ((ImageWidth * BitsPerPixel + 31) / 32) * 4;
+  const uint32_t PixelOffset = 14 + 40 + PaletteEntries * 4;
+  const uint32_t FileSize = PixelOffset + RowBytes * ImageHeight;
+
+  std::vector<uint8_t> B;
+  B.push_back('B');
+  B.push_back('M');
+  Put32(B, FileSize);
+  Put32(B, 0);
+  Put32(B, PixelOffset);
+  Put32(B, 40);
+  Put32(B, ImageWidth);
+  Put32(B, static_cast<uint32_t>(TopDown ? -ImageHeight : ImageHeight));
+  Put16(B, 1);
+  Put16(B, BitsPerPixel);
+  Put32(B, 0);  // BI_RGB
+  Put32(B, RowBytes * ImageHeight);
+  Put32(B, 2835);
+  Put32(B, 2835);
+  Put32(B, PaletteEntries);
+  Put32(B, 0);
+  for (int Y = 0; Y < ImageHeight && PaletteEntries; ++Y)
+    for (int X = 0; X < ImageWidth; ++X) {
+      const TRgb& C = Image[Y][X];
+      B.insert(B.end(), {C.B, C.G, C.R, 0});
+    }
+  for (int Row = 0; Row < ImageHeight; ++Row) {
+    const int Y = TopDown ? Row : ImageHeight - 1 - Row;
+    const size_t Start = B.size();
+    for (int X = 0; X < ImageWidth; ++X) {
+      const TRgb& C = Image[Y][X];
+      if (BitsPerPixel == 8) B.push_back(static_cast<uint8_t>(Y * ImageWidth + X));
+      else B.insert(B.end(), {C.B, C.G, C.R});
+      if (BitsPerPixel == 32) B.push_back(0);
+    }
+    while (B.size() - Start < static_cast<size_t>(RowBytes)) B.push_back(0xEE);  // padding
+  }
+  return B;
+}
+
+void ExpectImage(const TBitmap24& Bitmap) {
+  ASSERT_EQ(Bitmap.Width, ImageWidth);
+  ASSERT_EQ(Bitmap.Height, ImageHeight);
+  ASSERT_GE(Bitmap.RowStride, static_cast<size_t>(3 * ImageWidth));
+  ASSERT_GE(Bitmap.Pixels.size(), Bitmap.RowStride * ImageHeight);
+  for (int Y = 0; Y < ImageHeight; ++Y)
+    for (int X = 0; X < ImageWidth; ++X) {
+      const uint8_t* P = &Bitmap.Pixels[Y * Bitmap.RowStride + 3 * X];
+      const TRgb Got{P[2], P[1], P[0]};
+      EXPECT_EQ(Got, Image[Y][X]) << "pixel (" << X << ", " << Y << ") is " << int(Got.R) << ","
+                                  << int(Got.G) << "," << int(Got.B);
+    }
+}
+
+struct TDepthCase {
+  const char* Name;
+  int BitsPerPixel;
+  bool TopDown;
+};
+
+class BitmapDepth : public ::testing::TestWithParam<TDepthCase> {};
+
+TEST_P(BitmapDepth, DecodesToTopRowFirstBlueGreenRed) {
+  const TDepthCase& Case = GetParam();
+  TTempDir Dir;
+  Dir.Write("image.bmp", MakeBmp(Case.BitsPerPixel, Case.TopDown));
+  ExpectImage(DecodeBitmap24(Dir.File("image.bmp")));
+}
+
+TEST_P(BitmapDepth, DecodesFromMemoryAlike) {
+  const TDepthCase& Case = GetParam();
+  const std::vector<uint8_t> Bytes = MakeBmp(Case.BitsPerPixel, Case.TopDown);
+  ExpectImage(DecodeBitmap24FromMemory(Bytes.data(), Bytes.size(), "image.bmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepth,
+                         ::testing::Values(TDepthCase{"Bits24", 24, false},
+                                           TDepthCase{"Bits24TopDown", 24, true},
+                                           TDepthCase{"Palette8", 8, false},
+                                           TDepthCase{"Bits32", 32, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Each bad file must raise EOrreryError whose text names the file.
+struct TBadCase {
+  const char* Name;
+  std::vector<uint8_t> (*Make)();  // nullptr: the file does not exist
+};
+
+std::vector<uint8_t> Truncated() {
+  std::vector<uint8_t> B = MakeBmp(24);
+  B.resize(14 + 40 + 4);  // header complete, most pixel rows missing
+  return B;
+}
+std::vector<uint8_t> HeaderOnly() {
+  std::vector<uint8_t> B = MakeBmp(24);
+  B.resize(20);
+  return B;
+}
+std::vector<uint8_t> NotABitmap() {
+  const std::string Text = "GIF89a is not a bitmap at all";
+  return std::vector<uint8_t>(Text.begin(), Text.end());
+}
+std::vector<uint8_t> Empty() { return {}; }
+
+class BadBitmap : public ::testing::TestWithParam<TBadCase> {};
+
+TEST_P(BadBitmap, RaisesAnErrorNamingTheFile) {
+  const TBadCase& Case = GetParam();
+  TTempDir Dir;
+  const std::string Path = Dir.File("wallpaper.bmp");
+  if (Case.Make) Dir.Write("wallpaper.bmp", Case.Make());
+  try {
+    DecodeBitmap24(Path);
+    FAIL() << "no error raised";
+  } catch (const EOrreryError& Error) {
+    EXPECT_NE(std::string(Error.what()).find(Path), std::string::npos) << Error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadBitmap,
+                         ::testing::Values(TBadCase{"Missing", nullptr},
+                                           TBadCase{"Truncated", Truncated},
+                                           TBadCase{"HeaderOnly", HeaderOnly},
+                                           TBadCase{"NotABitmap", NotABitmap},
+                                           TBadCase{"Empty", Empty}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(BitmapFromMemory, TruncatedDataNamesTheGivenName) {
+  const std::vector<uint8_t> Bytes = Truncated();
+  try {
+    DecodeBitmap24FromMemory(Bytes.data(), Bytes.size(), "parkety.bmp");
+    FAIL() << "no error raised";
+  } catch (const EOrreryError& Error) {
+    EXPECT_NE(std::string(Error.what()).find("parkety.bmp"), std::string::npos) << Error.what();
+  }
+}
+
+}  // namespace
