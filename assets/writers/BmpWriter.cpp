@@ -1,0 +1,57 @@
+#include "assets/writers/BmpWriter.h"
+
+#include <stdexcept>
+
+#include "assets/writers/WriteFile.h"
+
+namespace {
+
+void Put16(std::vector<uint8_t>& Out, size_t At, uint32_t Value) {
+  Out[At] = static_cast<uint8_t>(Value);
+  Out[At + 1] = static_cast<uint8_t>(Value >> 8);
+}
+
+void Put32(std::vector<uint8_t>& Out, size_t At, uint32_t Value) {
+  Put16(Out, At, Value & 0xFFFF);
+  Put16(Out, At + 2, Value >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp24(int Width, int Height, const uint8_t* RgbTopDown) {
+  if (Width < 1 || Height < 1) throw std::invalid_argument("EncodeBmp24: empty picture");
+  const uint64_t Stride = (uint64_t(Width) * 3 + 3) / 4 * 4;
+  const uint64_t BlockSize = Stride * uint64_t(Height);
+  if (54 + BlockSize > 0x7FFFFFFF) throw std::invalid_argument("EncodeBmp24: picture too large");
+
+  std::vector<uint8_t> Out(54 + BlockSize, 0);
+  Out[0] = 'B';
+  Out[1] = 'M';
+  Put32(Out, 2, static_cast<uint32_t>(Out.size()));
+  Put32(Out, 10, 54);                 // pixel data offset
+  Put32(Out, 14, 40);                 // info header size
+  Put32(Out, 18, static_cast<uint32_t>(Width));
+  Put32(Out, 22, static_cast<uint32_t>(Height));  // positive: rows bottom-up
+  Put16(Out, 26, 1);                  // planes
+  Put16(Out, 28, 24);                 // bits per pixel
+  Put32(Out, 30, 0);                  // no compression
+  Put32(Out, 34, static_cast<uint32_t>(BlockSize));
+  Put32(Out, 38, 2835);               // 72 dots per inch, both ways
+  Put32(Out, 42, 2835);
+
+  for (int Row = 0; Row < Height; ++Row) {
+    // File row 0 is the picture's bottom row.
+    const uint8_t* Source = RgbTopDown + size_t(Height - 1 - Row) * size_t(Width) * 3;
+    uint8_t* Target = Out.data() + 54 + size_t(Row) * Stride;
+    for (int X = 0; X < Width; ++X) {
+      Target[X * 3 + 0] = Source[X * 3 + 2];
+      Target[X * 3 + 1] = Source[X * 3 + 1];
+      Target[X * 3 + 2] = Source[X * 3 + 0];
+    }
+  }
+  return Out;
+}
+
+void WriteBmp24File(const std::string& Path, int Width, int Height, const uint8_t* RgbTopDown) {
+  WriteBytesToFile(Path, EncodeBmp24(Width, Height, RgbTopDown));
+}
