@@ -1,0 +1,137 @@
+#include "models/Chunk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "models/Unit3DS.h"
+
+namespace {
+constexpr int HeaderSize = 6;
+
+uint32_t LittleEndian32(const uint8_t* Bytes) {
+  return uint32_t(Bytes[0]) | uint32_t(Bytes[1]) << 8 | uint32_t(Bytes[2]) << 16 |
+         uint32_t(Bytes[3]) << 24;
+}
+}  // namespace
+
+bool TChunkStream::Open(const std::string& FileName) {
+  Close();
+  std::ifstream File(FileName, std::ios::binary);
+  if (!File) return false;
+  File.seekg(0, std::ios::end);
+  const std::streamoff Size = File.tellg();
+  if (Size < 0) return false;
+  File.seekg(0, std::ios::beg);
+  std::vector<uint8_t> Bytes(static_cast<size_t>(Size));
+  if (Size > 0 && !File.read(reinterpret_cast<char*>(Bytes.data()), Size)) return false;
+  Assign(std::move(Bytes));
+  return true;
+}
+
+void TChunkStream::Assign(std::vector<uint8_t> Bytes) {
+  Data_ = std::move(Bytes);
+  Position_ = 0;
+  Broken = false;
+  Open_ = true;
+}
+
+void TChunkStream::Close() {
+  Data_ = std::vector<uint8_t>();
+  Position_ = 0;
+  Broken = false;
+  Open_ = false;
+}
+
+int64_t TChunkStream::Read(void* Buffer, int64_t Count, int64_t Limit) {
+  const int64_t Available = std::min(Limit, Size()) - Position_;
+  const int64_t N = std::max<int64_t>(0, std::min(Count, Available));
+  if (N > 0) std::memcpy(Buffer, Data_.data() + Position_, static_cast<size_t>(N));
+  Position_ += N;
+  return N;
+}
+
+void TChunkStream::Advance(int64_t Count) {
+  Position_ = std::min(Size(), Position_ + std::max<int64_t>(0, Count));
+}
+
+TChunk::TChunk(T3DModel& Model, const TChunk* Parent)
+    : Model(&Model),
+      FileHandle(&Model.FileHandle),
+      Limit_(Parent ? Parent->End() : std::numeric_limits<int64_t>::max()) {}
+
+int TChunk::ReadHeader() {
+  Start_ = FileHandle->Position();
+  ID = 0;
+  Length = 0;
+  BytesRead = 0;
+  // A header that would not fit in the parent means the parent's length is wrong.
+  if (Limit_ - Start_ < HeaderSize) {
+    FileHandle->Broken = true;
+    return 0;
+  }
+  uint8_t Header[HeaderSize];
+  BytesRead = static_cast<int>(FileHandle->Read(Header, HeaderSize, Limit_));
+  if (BytesRead < HeaderSize) {  // the file ends inside the header
+    FileHandle->Broken = true;
+    return BytesRead;
+  }
+  ID = static_cast<uint16_t>(Header[0] | Header[1] << 8);
+  Length = static_cast<int32_t>(LittleEndian32(Header + 2));
+  if (Length < HeaderSize || End() > Limit_) FileHandle->Broken = true;
+  return BytesRead;
+}
+
+bool TChunk::HasMore() const { return BytesRead < Length && !FileHandle->Broken; }
+
+int TChunk::ReadData(void* Buffer, int Count) {
+  const int N = static_cast<int>(FileHandle->Read(Buffer, Count, End()));
+  BytesRead += N;
+  return N;
+}
+
+int TChunk::ReadRest(void* Buffer, int Capacity) {
+  const int N = ReadData(Buffer, std::min(std::max(Remaining(), 0), Capacity));
+  Skip();
+  return N;
+}
+
+void TChunk::ReadString(std::string& Text) {
+  Text.clear();
+  for (;;) {
+    uint8_t Byte;
+    if (ReadData(&Byte, 1) != 1 || Byte == 0) return;
+    if (static_cast<int>(Text.size()) == MaxChunkTextLength) {
+      Skip();
+      return;
+    }
+    Text.push_back(static_cast<char>(Byte));
+  }
+}
+
+void TChunk::ReadWholeText(std::string& Text) {
+  // Sized by what the data still holds, not by the length the header claims.
+  const int64_t Rest = std::min<int64_t>(std::max(Remaining(), 0),
+                                         FileHandle->Size() - FileHandle->Position());
+  Text.assign(static_cast<size_t>(std::max<int64_t>(Rest, 0)), '\0');
+  Text.resize(static_cast<size_t>(ReadData(Text.data(), static_cast<int>(Text.size()))));
+  if (!Text.empty()) Text.pop_back();
+}
+
+void TChunk::Skip() {
+  const int Rest = std::max(Remaining(), 0);
+  FileHandle->Advance(Rest);
+  BytesRead += Rest;
+}
+
+uint16_t TChunk::ReadWrappedValue(void* Buffer, int Capacity, int& Delivered) {
+  Delivered = 0;
+  if (Remaining() <= 0) return 0;
+  TChunk Value(*Model, this);
+  Value.ReadHeader();
+  if (!FileHandle->Broken) Delivered = Value.ReadRest(Buffer, Capacity);
+  AddBytesRead(Value.BytesRead);
+  return FileHandle->Broken ? 0 : Value.ID;
+}

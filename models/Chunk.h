@@ -1,0 +1,95 @@
+// The 3DS chunk reader.
+//
+// A 3DS file is a tree of chunks: a 2-byte id, a 4-byte length that counts the 6 header
+// bytes, then the chunk's own data and/or its children. The model file is read into memory
+// once (`TChunkStream`); a `TChunk` is the cursor over one chunk of it and does every read
+// and skip, keeping `BytesRead` so that each level of the loader can credit what a child
+// consumed to its parent.
+//
+// Nothing here trusts the file: a child's header must lie inside its parent, a length below
+// 6 or reaching past the parent breaks the structure, and no read passes the end of the
+// current chunk or of the data. Once the structure is found broken, `HasMore` is false at
+// every level, so each loop ends and loading stops with what it has read so far.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class T3DModel;
+
+// The longest text a zero-terminated 3DS string may hold before its zero.
+constexpr int MaxChunkTextLength = 257;
+
+// The bytes of one model file and the position of the next read.
+class TChunkStream {
+ public:
+  // Reads the whole file; false when it cannot be opened or read.
+  bool Open(const std::string& FileName);
+  void Assign(std::vector<uint8_t> Bytes);
+  void Close();
+  bool IsOpen() const { return Open_; }
+
+  // Copies up to Count bytes, stopping at offset Limit and at the end of the data; returns
+  // the number copied.
+  int64_t Read(void* Buffer, int64_t Count, int64_t Limit);
+  // Moves forward by Count bytes, no further than the end of the data.
+  void Advance(int64_t Count);
+  int64_t Position() const { return Position_; }
+  int64_t Size() const { return static_cast<int64_t>(Data_.size()); }
+
+  // Set when a header is cut off, shorter than itself, or outside its parent.
+  bool Broken = false;
+
+ private:
+  std::vector<uint8_t> Data_;
+  int64_t Position_ = 0;
+  bool Open_ = false;
+};
+
+class TChunk {
+ public:
+  // A chunk of Model's file. Parent, when given, is the chunk it must lie inside; the root
+  // chunk has none.
+  explicit TChunk(T3DModel& Model, const TChunk* Parent = nullptr);
+  TChunk(const TChunk&) = delete;
+  TChunk& operator=(const TChunk&) = delete;
+
+  // Reads the id and the length at the current position. BytesRead becomes the number of
+  // header bytes delivered (6 normally), replacing the old count; returns it.
+  int ReadHeader();
+  int Remaining() const { return Length - BytesRead; }
+  bool HasMore() const;
+  // Reads up to Count bytes, never past this chunk's end; returns the number delivered.
+  int ReadData(void* Buffer, int Count);
+  // Reads the rest of the chunk, or the first Capacity bytes of it when it is longer and
+  // skips the others; returns the number delivered.
+  int ReadRest(void* Buffer, int Capacity);
+  // A zero-terminated text. A text longer than MaxChunkTextLength keeps that many
+  // characters, and the rest of the chunk is skipped.
+  void ReadString(std::string& Text);
+  // A text that fills the rest of the chunk, shortened by its last byte (the zero).
+  void ReadWholeText(std::string& Text);
+  // Passes over the rest of the chunk, children included, in one move.
+  void Skip();
+  void AddBytesRead(int N) { BytesRead += N; }
+  // A value stored as the payload of this chunk's first child: reads up to Capacity bytes of
+  // that child into Buffer (skipping the rest of it), credits the child to this chunk and
+  // returns the child's id; Delivered is the number of bytes stored. A chunk with no room
+  // for a child reads nothing and returns 0.
+  uint16_t ReadWrappedValue(void* Buffer, int Capacity, int& Delivered);
+  // The sibling loop of the main chunk and the 3D-editor chunk.
+  void ProcessChildren(TChunk& Parent);
+
+  uint16_t ID = 0;
+  int32_t Length = 0;
+  int32_t BytesRead = 0;
+  T3DModel* Model;
+  TChunkStream* FileHandle;
+
+ private:
+  int64_t End() const { return Start_ + Length; }
+
+  int64_t Start_ = 0;  // file offset of the header
+  int64_t Limit_;      // file offset where the parent ends
+};

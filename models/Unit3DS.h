@@ -1,0 +1,141 @@
+// 3DS models: loading a file into objects and materials, smooth per-vertex normals, and
+// drawing in immediate mode.
+//
+// A `T3DModel` holds the meshes of one 3DS file in file order. Each `T3DObject` owns its
+// vertices, normals, texture coordinates and triangles and its own copy of the one material
+// its mesh names. The file's materials live only while the file is read; the objects keep
+// copies, and the GL texture of a material is shared by every object that copied it (each of
+// them deletes that name when it is freed; GL ignores the second delete).
+//
+// Loading reads the file once into memory and walks its chunk tree front to back
+// (models/Chunk.h). Vertices turn from the file's axes (x, y, z) into (x, z, -y).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "models/Chunk.h"
+#include "models/Vectors.h"
+#include "platform/GLEntryPoints.h"
+
+// One GL material parameter: glMaterialfv(Face, Param, Color).
+class TMaterialProperties {
+ public:
+  TMaterialProperties(GLenum Face, GLenum Param) : Face(Face), Param(Param) {}
+  void Apply() const;
+
+  TColorRGBA Color;  // (0, 0, 0, 0) until a colour is read; a read colour has alpha 1
+  GLenum Face;
+  GLenum Param;
+};
+
+class TMaterial {
+ public:
+  TMaterial();  // the default material: no name, no texture, black, shininess 0
+  // Never deletes a texture: the objects that copied this material own it.
+  ~TMaterial() = default;
+
+  // The material's children: names, colours, shininess, texture map (recursively).
+  void ReadChunk(TChunk& Chunk);
+  // Reads the value wrapped in Chunk's first child into Buffer (at most Capacity bytes,
+  // zero-filled beyond what the file holds); returns that child's id.
+  uint16_t ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity);
+  // Copies everything but the emission; the texture name is shared, not duplicated.
+  void CopyFrom(const TMaterial& Source);
+  // The material's GL parameters and texture state.
+  void Apply() const;
+
+  std::string Name;
+  std::string TextureFileName;  // exactly as stored in the file
+  bool HasTexture = false;      // what LoadTexture returned for TextureFileName
+  GLuint TextureId = 0;
+  TMaterialProperties Ambient{GL_FRONT, GL_AMBIENT};
+  TMaterialProperties Emission{GL_FRONT, GL_EMISSION};  // never read: always (0, 0, 0, 0)
+  TMaterialProperties Specular{GL_FRONT, GL_SPECULAR};
+  TMaterialProperties Diffuse{GL_FRONT, GL_DIFFUSE};
+  float Shininess = 0;  // GL_SHININESS: 128 - percentage x 1.28, unclamped
+};
+
+class T3DObject {
+ public:
+  T3DObject() = default;
+  // Deletes the GL texture its material names.
+  ~T3DObject();
+  T3DObject(const T3DObject&) = delete;
+  T3DObject& operator=(const T3DObject&) = delete;
+
+  // The object's children (after its name), and those of its triangle mesh.
+  void ReadChunk(TChunk& Chunk);
+  void ReadVertices(TChunk& Chunk);
+  // Reads the face records and stops there: the face list's own children (material groups,
+  // smoothing groups) are then met by ReadChunk as siblings.
+  void ReadFaces(TChunk& Chunk);
+  void ReadMaterialGroup(TChunk& Chunk);
+  void ReadTexCoords(TChunk& Chunk);
+  // Drops every face that names a vertex the object does not have.
+  void DropInvalidFaces();
+  // One unit normal per vertex: the normalised sum of the face normals of the faces that
+  // use it, each weighted by its triangle's area; (0, 0, 0) for a vertex no face uses.
+  void CalculateNormals();
+  void Draw() const;
+
+  std::string Name;
+  TMaterial Material;
+  int32_t VertexCount = 0;
+  int32_t TexCoordCount = 0;
+  int32_t FaceCount = 0;
+  int32_t ObjectId = 0;  // 1-based position in the model; the GL name it is drawn under
+  std::vector<TVector3> Vertices;
+  std::vector<TVector3> Normals;
+  std::vector<TTexCoord> TexCoords;  // indexed by vertex index
+  std::vector<TFace> Faces;
+};
+
+// How the last LoadFromFile ended.
+enum class TLoadOutcome {
+  None,          // nothing loaded yet, or cleared
+  Loaded,        // the whole file was read
+  StoppedEarly,  // the chunk structure broke (cut off, a bad length); what came before stays
+  CannotOpen,    // LoadFromFile returned false: the file could not be opened
+  NotA3DSFile,   // LoadFromFile returned false: the file does not begin with a main chunk
+};
+
+class T3DModel {
+ public:
+  T3DModel();
+  ~T3DModel();
+  T3DModel(const T3DModel&) = delete;
+  T3DModel& operator=(const T3DModel&) = delete;
+
+  // Replaces the model's content with the file's. True when the file was opened and begins
+  // with a main chunk header, also when the structure breaks further on (loading then keeps
+  // what it read before the break; see LoadOutcome). An error passed on by LoadTexture ends
+  // loading at once and goes on to the caller; the objects read so far stay, drawable.
+  bool LoadFromFile(const std::string& FileName);
+  void Draw();
+  // Frees every object (and so their textures) and every material.
+  void Clear();
+
+  TMaterial& AddMaterial();
+  T3DObject& AddObject();
+  int MaterialCount() const { return static_cast<int>(Materials.size()); }
+  int ObjectCount() const { return static_cast<int>(Objects.size()); }
+  void CalculateNormals();
+  // Frees the load-time materials and the root chunk and closes the file; runs on every
+  // way out of LoadFromFile.
+  void FinishLoading();
+
+  TLoadOutcome LoadOutcome() const { return Outcome_; }
+  // When false, a texture map's name is kept but no image is loaded (HasTexture stays
+  // false). Only the loader benchmark turns it off, to time the 3DS reading alone.
+  bool LoadsTextures = true;
+
+  std::vector<std::unique_ptr<TMaterial>> Materials;  // only while a file is read
+  TChunkStream FileHandle;                            // the file's bytes while it is read
+  std::unique_ptr<TChunk> RootChunk;                  // only while a file is read
+  std::vector<std::unique_ptr<T3DObject>> Objects;
+
+ private:
+  TLoadOutcome Outcome_ = TLoadOutcome::None;
+};
