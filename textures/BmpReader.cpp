@@ -1,0 +1,187 @@
+#include "textures/BmpReader.h"
+
+#include <cstring>
+
+#include "textures/ByteCursor.h"
+
+namespace {
+
+constexpr uint32_t FileHeaderSize = 14;
+constexpr uint32_t CoreInfoSize = 40;
+constexpr uint32_t CompressionNone = 0;
+constexpr uint32_t CompressionRle8 = 1;
+constexpr uint32_t CompressionRle4 = 2;
+constexpr uint32_t CompressionBitFields = 3;
+constexpr uint32_t CompressionJpeg = 4;
+constexpr uint32_t CompressionPng = 5;
+
+TBmpResult Refuse(TBmpFailure Failure, std::string Reason = std::string()) {
+  TBmpResult Result;
+  Result.Failure = Failure;
+  Result.Reason = std::move(Reason);
+  return Result;
+}
+
+struct TInfo {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  uint16_t Planes = 0;
+  uint16_t BitCount = 0;
+  uint32_t Compression = 0;
+  uint32_t ColorsUsed = 0;
+};
+
+// Converts one stored row (as the file holds it, padding excluded) into packed RGB.
+void ConvertRow(const uint8_t* Source, uint8_t* Target, uint32_t Width, uint16_t BitCount,
+                const uint8_t* Palette) {
+  switch (BitCount) {
+    case 24:
+      for (uint32_t X = 0; X < Width; ++X, Source += 3, Target += 3) {
+        Target[0] = Source[2];
+        Target[1] = Source[1];
+        Target[2] = Source[0];
+      }
+      break;
+    case 32:
+      for (uint32_t X = 0; X < Width; ++X, Source += 4, Target += 3) {
+        Target[0] = Source[2];
+        Target[1] = Source[1];
+        Target[2] = Source[0];
+      }
+      break;
+    default: {
+      // 1, 4 or 8 bits an index, the leftmost pixel in the highest bits of each byte.
+      const unsigned PerByte = 8 / BitCount;
+      const unsigned Mask = (1u << BitCount) - 1;
+      for (uint32_t X = 0; X < Width; ++X, Target += 3) {
+        const unsigned Shift = 8 - BitCount * (X % PerByte + 1);
+        const uint8_t* Entry = Palette + 4 * ((Source[X / PerByte] >> Shift) & Mask);
+        Target[0] = Entry[2];
+        Target[1] = Entry[1];
+        Target[2] = Entry[0];
+      }
+    }
+  }
+}
+
+// A palettised picture may name no colour beyond its table: such a file has no defined
+// colours to show.
+bool IndicesWithinTable(const uint8_t* Rows, uint64_t Stride, uint32_t Width, uint32_t Height,
+                        uint16_t BitCount, uint32_t Entries) {
+  if (Entries >= (1u << BitCount)) return true;
+  const unsigned PerByte = 8 / BitCount;
+  const unsigned Mask = (1u << BitCount) - 1;
+  for (uint32_t Y = 0; Y < Height; ++Y) {
+    const uint8_t* Row = Rows + Y * Stride;
+    for (uint32_t X = 0; X < Width; ++X) {
+      const unsigned Shift = 8 - BitCount * (X % PerByte + 1);
+      if (((Row[X / PerByte] >> Shift) & Mask) >= Entries) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TBmpResult DecodeBmp(const uint8_t* Data, size_t Size) {
+  TByteCursor Cursor(Data, Size);
+  const uint8_t* Signature = Cursor.Take(2);
+  if (!Signature) return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
+  if (Signature[0] != 'B' || Signature[1] != 'M')
+    return Refuse(TBmpFailure::Unsupported, "not a Windows bitmap (no \"BM\" signature)");
+  uint32_t PixelOffset = 0;
+  uint32_t InfoSize = 0;
+  if (!Cursor.Skip(8) || !Cursor.U32(PixelOffset) || !Cursor.U32(InfoSize))
+    return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
+  if (InfoSize < CoreInfoSize)
+    return Refuse(TBmpFailure::Unsupported,
+                  "info header of " + std::to_string(InfoSize) + " bytes (OS/2 bitmaps are not supported)");
+  if (uint64_t(FileHeaderSize) + InfoSize > Size)
+    return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
+
+  TInfo Info;
+  Cursor.I32(Info.Width);
+  Cursor.I32(Info.Height);
+  Cursor.U16(Info.Planes);
+  Cursor.U16(Info.BitCount);
+  Cursor.U32(Info.Compression);
+  Cursor.Skip(12);  // image size (recomputed from the rows), resolutions
+  Cursor.U32(Info.ColorsUsed);
+  Cursor.Seek(FileHeaderSize + InfoSize);
+
+  if (Info.Planes != 1)
+    return Refuse(TBmpFailure::Unsupported, std::to_string(Info.Planes) + " colour planes");
+  const uint16_t Bits = Info.BitCount;
+  if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 24 && Bits != 32)
+    return Refuse(TBmpFailure::Unsupported, std::to_string(Bits) + " bits per pixel");
+  switch (Info.Compression) {
+    case CompressionNone:
+      break;
+    case CompressionBitFields: {
+      // Accepted when the fields are exactly the uncompressed 32-bit layout. A 40-byte
+      // header keeps its three masks right after it; larger headers hold them inside.
+      if (Bits != 32) return Refuse(TBmpFailure::Unsupported, "bit fields with " + std::to_string(Bits) + " bits per pixel");
+      TByteCursor Masks(Data, Size);
+      uint32_t Red = 0, Green = 0, Blue = 0;
+      if (!Masks.Seek(FileHeaderSize + CoreInfoSize) || !Masks.U32(Red) || !Masks.U32(Green) || !Masks.U32(Blue))
+        return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
+      if (Red != 0x00FF0000 || Green != 0x0000FF00 || Blue != 0x000000FF)
+        return Refuse(TBmpFailure::Unsupported, "bit fields other than 8-bit red, green, blue");
+      if (InfoSize == CoreInfoSize) Cursor.Skip(12);
+      break;
+    }
+    case CompressionRle8:
+    case CompressionRle4:
+      return Refuse(TBmpFailure::Unsupported, "run-length compression");
+    case CompressionJpeg:
+      return Refuse(TBmpFailure::Unsupported, "embedded JPEG data");
+    case CompressionPng:
+      return Refuse(TBmpFailure::Unsupported, "embedded PNG data");
+    default:
+      return Refuse(TBmpFailure::Unsupported, "compression method " + std::to_string(Info.Compression));
+  }
+
+  // Negative height: rows stored top-down. Widths are never negative.
+  const int64_t SignedHeight = Info.Height;
+  const uint64_t Width = Info.Width > 0 ? uint64_t(Info.Width) : 0;
+  const uint64_t Height = SignedHeight < 0 ? uint64_t(-SignedHeight) : uint64_t(SignedHeight);
+  if (Width == 0 || Height == 0)
+    return Refuse(TBmpFailure::Unsupported, "width " + std::to_string(Info.Width) + " and height " +
+                                                std::to_string(Info.Height) + " make no picture");
+  if (Width > MaxTextureSide || Height > MaxTextureSide)
+    return Refuse(TBmpFailure::Unsupported, "the picture is wider or taller than " +
+                                                std::to_string(MaxTextureSide) + " pixels");
+
+  const uint8_t* Palette = nullptr;
+  uint32_t PaletteEntries = 0;
+  if (Bits <= 8) {
+    const uint32_t Full = 1u << Bits;
+    PaletteEntries = Info.ColorsUsed == 0 ? Full : Info.ColorsUsed;
+    Palette = Cursor.Take(uint64_t(PaletteEntries) * 4);
+    if (!Palette) return Refuse(TBmpFailure::ShortPalette);
+  }
+  // A table in a file of 24 or 32 bits a pixel is only a hint for displays: not needed here.
+
+  if (PixelOffset < Cursor.Position())
+    return Refuse(TBmpFailure::Unsupported, "pixel data offset " + std::to_string(PixelOffset) +
+                                                " lies inside the headers");
+  const uint64_t Stride = (Width * Bits + 31) / 32 * 4;
+  const uint64_t BlockSize = Stride * Height;
+  if (PixelOffset > Size || BlockSize > Size - PixelOffset) return Refuse(TBmpFailure::ShortPixels);
+  const uint8_t* Rows = Data + PixelOffset;
+  if (Bits <= 8 && !IndicesWithinTable(Rows, Stride, uint32_t(Width), uint32_t(Height), Bits, PaletteEntries))
+    return Refuse(TBmpFailure::Unsupported, "a colour index lies beyond the colour table");
+
+  TBmpResult Result;
+  TDecodedImage& Image = Result.Image;
+  Image.Width = static_cast<uint16_t>(Width);
+  Image.Height = static_cast<uint16_t>(Height);
+  Image.Channels = 3;
+  Image.Pixels.resize(Width * Height * 3);
+  const bool TopDown = SignedHeight < 0;
+  for (uint64_t Row = 0; Row < Height; ++Row) {
+    const uint64_t StoredRow = TopDown ? Height - 1 - Row : Row;
+    ConvertRow(Rows + StoredRow * Stride, Image.Pixels.data() + Row * Width * 3, uint32_t(Width), Bits, Palette);
+  }
+  return Result;
+}

@@ -1,0 +1,28 @@
+// JPEG files through libjpeg-turbo, bytes in, pixels out (no GL, no files): the reading half
+// of `LoadJPGTexture`.
+//
+// Delivers 4 channels (red, green, blue, alpha 255), rows bottom-up, at full size; a
+// greyscale picture gives equal red, green and blue. libjpeg's fatal errors never end the
+// process: they come back here as a failure with libjpeg's own message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "textures/DecodedImage.h"
+
+enum class TJpegFailure {
+  None,
+  Header,       // no JPEG header could be read
+  Unsupported,  // a header of a kind not loaded (CMYK or YCCK), or sizes the data cannot hold
+  Decode,       // the picture failed to decode after its header was read (also an empty file)
+};
+
+struct TJpegResult {
+  TJpegFailure Failure = TJpegFailure::None;
+  std::string Reason;     // libjpeg's message, or what is unsupported
+  TDecodedImage Image;    // 4 channels, when Failure is None
+};
+
+TJpegResult DecodeJpeg(const uint8_t* Data, size_t Size);

@@ -1,0 +1,98 @@
+#include "textures/TextureFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+char UpperAscii(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
+
+bool SameIgnoringCase(const std::string& A, const char* B) {
+  size_t I = 0;
+  for (; I < A.size() && B[I]; ++I)
+    if (UpperAscii(A[I]) != UpperAscii(B[I])) return false;
+  return I == A.size() && !B[I];
+}
+
+bool IsRegularFile(const std::string& Path) {
+  struct stat Info;
+  return stat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
+}
+
+bool ClimbsOut(const std::string& Name) {
+  size_t Start = 0;
+  while (Start <= Name.size()) {
+    size_t End = Name.find('/', Start);
+    if (End == std::string::npos) End = Name.size();
+    if (Name.compare(Start, End - Start, "..") == 0) return true;
+    Start = End + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ResolveTextureFile(const std::string& Name) {
+  if (Name.empty() || Name[0] == '/' || ClimbsOut(Name)) return std::string();
+  if (IsRegularFile(Name)) return Name;
+
+  const size_t Slash = Name.rfind('/');
+  const std::string Folder = Slash == std::string::npos ? std::string(".") : Name.substr(0, Slash);
+  const std::string Prefix = Slash == std::string::npos ? std::string() : Name.substr(0, Slash + 1);
+  const std::string Leaf = Slash == std::string::npos ? Name : Name.substr(Slash + 1);
+  if (Leaf.empty()) return std::string();
+
+  DIR* Directory = opendir(Folder.c_str());
+  if (!Directory) return std::string();
+  std::string Found;
+  int Matches = 0;
+  while (const dirent* Entry = readdir(Directory)) {
+    if (!SameIgnoringCase(Leaf, Entry->d_name)) continue;
+    const std::string Candidate = Prefix + Entry->d_name;
+    if (!IsRegularFile(Candidate)) continue;
+    Found = Candidate;
+    ++Matches;
+  }
+  closedir(Directory);
+  // Two files that differ only in case leave the name ambiguous: neither is taken.
+  return Matches == 1 ? Found : std::string();
+}
+
+TReadStatus ReadWholeFile(const std::string& Path, std::vector<uint8_t>& Bytes) {
+  const int File = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (File < 0) return TReadStatus::CannotOpen;
+  struct stat Info;
+  if (fstat(File, &Info) != 0 || !S_ISREG(Info.st_mode)) {
+    close(File);
+    return TReadStatus::CannotOpen;
+  }
+  Bytes.resize(static_cast<size_t>(Info.st_size));
+  size_t Done = 0;
+  while (Done < Bytes.size()) {
+    const ssize_t Count = read(File, Bytes.data() + Done, Bytes.size() - Done);
+    if (Count < 0 && errno == EINTR) continue;
+    if (Count <= 0) break;
+    Done += static_cast<size_t>(Count);
+  }
+  close(File);
+  if (Done != Bytes.size()) {
+    Bytes.clear();
+    return TReadStatus::CannotRead;
+  }
+  return TReadStatus::Done;
+}
+
+std::string UpperCaseTail(const std::string& Name) {
+  std::string Tail = Name.size() < 4 ? Name : Name.substr(Name.size() - 4);
+  for (char& C : Tail) C = UpperAscii(C);
+  return Tail;
+}
+
+bool IsTextureFileName(const std::string& Name) {
+  const std::string Tail = UpperCaseTail(Name);
+  return Tail == ".BMP" || Tail == ".JPG" || Tail == ".TGA";
+}

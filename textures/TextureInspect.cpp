@@ -1,0 +1,85 @@
+#include "textures/TextureInspect.h"
+
+#include <exception>
+
+#include "platform/MessageBox.h"
+#include "textures/TextureFiles.h"
+#include "textures/Textures.h"
+
+namespace {
+
+// Keeps the first message a reader shows and passes every message on to the box that was
+// installed before.
+class TCapturingMessageBox : public TMessageBox {
+ public:
+  TCapturingMessageBox() : Previous_(SetMessageBox(this)) {}
+  ~TCapturingMessageBox() override { SetMessageBox(Previous_); }
+  void Show(const std::string& Text, const std::string& Caption) override {
+    if (First.empty()) First = Text;
+    if (Previous_)
+      Previous_->Show(Text, Caption);
+    else
+      CreateStderrMessageBox()->Show(Text, Caption);
+  }
+  std::string First;
+
+ private:
+  TMessageBox* Previous_;
+};
+
+// What the reader handed to the upload. The readers hand their pictures to GLU as read; the
+// texture GL keeps may be rescaled to powers of two, so its size is not the picture's.
+struct TUploadSeen {
+  bool Seen = false;
+  GLint Width = 0;
+  GLint Height = 0;
+  GLenum Format = 0;
+};
+
+TUploadSeen UploadSeen;
+decltype(TGLEntryPoints::gluBuild2DMipmaps) RealBuild2DMipmaps = nullptr;
+
+GLint APIENTRY RecordingBuild2DMipmaps(GLenum Target, GLint InternalFormat, GLsizei Width, GLsizei Height,
+                                       GLenum Format, GLenum Type, const void* Data) {
+  UploadSeen = {true, Width, Height, Format};
+  return RealBuild2DMipmaps(Target, InternalFormat, Width, Height, Format, Type, Data);
+}
+
+// Puts the recording entry in the table for one load, and the real one back after.
+class TUploadRecorder {
+ public:
+  TUploadRecorder() {
+    UploadSeen = TUploadSeen();
+    RealBuild2DMipmaps = GL.gluBuild2DMipmaps;
+    GL.gluBuild2DMipmaps = RecordingBuild2DMipmaps;
+  }
+  ~TUploadRecorder() { GL.gluBuild2DMipmaps = RealBuild2DMipmaps; }
+};
+
+}  // namespace
+
+bool DescribeImageFile(const std::string& FileName, std::ostream& Out) {
+  if (!IsTextureFileName(FileName)) {
+    Out << FileName << ": error: not a BMP, JPEG or TGA file\n";
+    return false;
+  }
+  TCapturingMessageBox Box;
+  TUploadRecorder Recorder;
+  GLuint Texture = 0;
+  bool Loaded = false;
+  std::string Error;
+  try {
+    Loaded = LoadTexture(FileName, Texture, false);
+  } catch (const std::exception& Failure) {
+    Error = Failure.what();
+  }
+  if (Loaded) {
+    GL.glDeleteTextures(1, &Texture);
+    Out << FileName << ": " << UploadSeen.Width << "x" << UploadSeen.Height << " "
+        << (UploadSeen.Format == GL_RGBA ? "RGBA" : "RGB") << "\n";
+    return true;
+  }
+  if (Error.empty()) Error = Box.First.empty() ? std::string("not loaded") : Box.First;
+  Out << FileName << ": error: " << Error << "\n";
+  return false;
+}
