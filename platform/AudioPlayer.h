@@ -1,0 +1,47 @@
+// The audio player of the main window: plays one MP3 file through SDL2_mixer.
+//
+// On a machine without an audio device (no sound card, as on CI) the player falls back to
+// SDL's silent "dummy" output and says so once on standard error, so the program still runs.
+// Failures of the file itself (missing, unreadable, not MP3) are raised as EOrreryError with
+// the audio system's message.
+#pragma once
+
+#include <string>
+
+class TAudioPlayer {
+ public:
+  TAudioPlayer() = default;
+  // Closing stops the music if it still plays.
+  ~TAudioPlayer();
+  TAudioPlayer(const TAudioPlayer&) = delete;
+  TAudioPlayer& operator=(const TAudioPlayer&) = delete;
+
+  // Stops and frees the open file and closes the device; nothing when nothing is open.
+  void Close();
+  void SetFileName(const std::string& FileName) { FileName_ = FileName; }
+  const std::string& FileName() const { return FileName_; }
+  // Opens the audio device and the file as MP3. Throws EOrreryError with the audio system's
+  // message when either cannot be opened.
+  void Open();
+  // Starts playback from the beginning, once, and returns at once. A failure is kept in
+  // LastError and not reported.
+  void Play();
+
+  bool IsOpen() const { return Music_ != nullptr; }
+  // True while the music is being played (not yet at its end).
+  bool Playing() const;
+  const std::string& LastError() const { return LastError_; }
+  // The player has no on-screen control here; the flag is kept for the form's set-up.
+  void Hide() { Visible_ = false; }
+  bool Visible() const { return Visible_; }
+
+  // The name of the SDL audio driver in use ("dummy" after the fallback), "" when closed.
+  static std::string DriverName();
+
+ private:
+  std::string FileName_;
+  struct _Mix_Music* Music_ = nullptr;
+  bool DeviceOpen_ = false;
+  std::string LastError_;
+  bool Visible_ = true;
+};

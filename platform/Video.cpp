@@ -1,0 +1,24 @@
+#include "platform/Video.h"
+
+#include <SDL.h>
+
+bool StartVideo(std::string& Error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // The window's close control asks the form to close; the program decides when to end.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A window as large as the screen must stay put when it loses focus.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Error = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void StopPlatform() { SDL_Quit(); }
+
+TScreenSize ScreenSize() {
+  SDL_DisplayMode Mode;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &Mode) != 0) return {};
+  return {Mode.w, Mode.h};
+}

@@ -1,0 +1,66 @@
+// The main window: caption, outer position and size, client size, and the GL drawable.
+//
+// The geometry is given as the OUTER rectangle, frame and caption included. On X11 the frame
+// belongs to the window manager and its size is only known once the window is mapped and
+// the manager has published its frame extents, so the window corrects its client rectangle
+// whenever the reported extents change (without a window manager there is no frame and the
+// client rectangle is the outer one).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/GLContext.h"
+
+struct TRect {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+struct TFrameExtents {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+class TPlatformWindow {
+ public:
+  TPlatformWindow() = default;
+  ~TPlatformWindow();
+  TPlatformWindow(const TPlatformWindow&) = delete;
+  TPlatformWindow& operator=(const TPlatformWindow&) = delete;
+
+  void SetCaption(const std::string& Caption);
+  const std::string& Caption() const { return Caption_; }
+  // The outer rectangle the window is to occupy on the screen.
+  void SetBounds(int Left, int Top, int OuterWidth, int OuterHeight);
+  TRect Bounds() const { return Bounds_; }
+
+  // The drawable the GL context lives on; creates the native window (hidden, GL-capable,
+  // with the system's pixel format) if it does not exist yet. Throws EOrreryError when the
+  // window cannot be made.
+  HDC GetDC();
+  // Gives the drawable back; the native window stays until destruction.
+  void ReleaseDC(HDC DC);
+  bool HasNativeWindow() const { return Window_ != nullptr; }
+  // SDL's id of the native window (0 without one), to route events.
+  uint32_t WindowId() const;
+
+  // The drawable area in pixels; {0, 0} without a native window.
+  TRect ClientRect() const;
+  // The frame extents the window manager reports (all 0 without one).
+  TFrameExtents FrameExtents() const;
+
+  // Maps the window and applies the outer geometry.
+  void Show();
+  bool Visible() const { return Visible_; }
+  // Re-applies the outer geometry if the frame extents changed since it was last applied;
+  // the event loop calls it as events arrive. True when it moved or resized the window.
+  bool FollowFrameExtents();
+
+ private:
+  void ApplyGeometry();
+
+  std::string Caption_;
+  TRect Bounds_;
+  struct SDL_Window* Window_ = nullptr;
+  bool Visible_ = false;
+  TFrameExtents Applied_;
+};

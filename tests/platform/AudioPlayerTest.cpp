@@ -1,0 +1,186 @@
+// The audio player with SDL's disk driver: what would reach the speakers is written to a
+// file, so the test can hear it. Also the file failures that stop start-up.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "assets/writers/Mp3Writer.h"
+#include "platform/AudioPlayer.h"
+#include "platform/Errors.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Sets an environment variable for the fixture's lifetime.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* Name, const std::string& Value) : Name_(Name) {
+    if (const char* Old = std::getenv(Name)) {
+      Had_ = true;
+      Old_ = Old;
+    }
+    setenv(Name, Value.c_str(), 1);
+  }
+  ~TScopedEnv() {
+    if (Had_) setenv(Name_, Old_.c_str(), 1);
+    else unsetenv(Name_);
+  }
+
+ private:
+  const char* Name_;
+  bool Had_ = false;
+  std::string Old_;
+};
+
+TEST(AudioPlayer, DecodedMusicReachesTheOutput) {
+  TTempDir Dir;
+  const std::string Output = Dir.File("played.raw");
+  TScopedEnv Driver("SDL_AUDIODRIVER", "disk");
+  TScopedEnv File("SDL_DISKAUDIOFILE", Output);
+  TScopedEnv Delay("SDL_DISKAUDIODELAY", "0");  // write as fast as the mixer can
+
+  WriteMp3File(Dir.File("orvel.mp3"), MakeTone(1.0, 440.0));
+  {
+    TAudioPlayer Player;
+    Player.SetFileName(Dir.File("orvel.mp3"));
+    Player.Open();
+    ASSERT_EQ(TAudioPlayer::DriverName(), "disk");
+    Player.Play();
+    EXPECT_EQ(Player.LastError(), "");
+    // Playback runs on SDL's audio thread; wait for the end of the piece.
+    for (int I = 0; I < 2000 && Player.Playing(); ++I) SDL_Delay(5);
+    EXPECT_FALSE(Player.Playing()) << "the music did not end";
+    Player.Close();
+  }
+
+  // The output is 16-bit stereo at 44.1 kHz: the tone must be there, loud and at its pitch.
+  const std::vector<uint8_t> Bytes = ReadFileBytes(Output);
+  ASSERT_GE(Bytes.size(), 44100u * 4 / 2) << "less than half a second was played";
+  const size_t Frames = Bytes.size() / 4;
+  std::vector<int16_t> Left(Frames);
+  for (size_t I = 0; I < Frames; ++I) std::memcpy(&Left[I], &Bytes[I * 4], 2);
+  double SumSquares = 0;
+  size_t Crossings = 0, Loud = 0;
+  for (size_t I = 1; I < Frames; ++I) {
+    SumSquares += double(Left[I]) * Left[I];
+    if ((Left[I - 1] < 0) != (Left[I] < 0)) ++Crossings;
+    if (std::abs(Left[I]) > 1000) ++Loud;
+  }
+  const double Rms = std::sqrt(SumSquares / Frames);
+  EXPECT_GT(Rms, 1000.0) << "the output is (nearly) silent";
+  // About 880 sign changes a second for 440 Hz, over the part that sounds.
+  const double Seconds = double(Loud) / 44100.0;
+  ASSERT_GT(Seconds, 0.5);
+  EXPECT_NEAR(Crossings / Seconds / 2, 440.0, 60.0);
+}
+
+TEST(AudioPlayer, PlaysOnceNotRepeated) {
+  TTempDir Dir;
+  const std::string Output = Dir.File("played.raw");
+  TScopedEnv Driver("SDL_AUDIODRIVER", "disk");
+  TScopedEnv File("SDL_DISKAUDIOFILE", Output);
+  TScopedEnv Delay("SDL_DISKAUDIODELAY", "0");
+  WriteMp3File(Dir.File("short.mp3"), MakeTone(0.5, 330.0));
+  TAudioPlayer Player;
+  Player.SetFileName(Dir.File("short.mp3"));
+  Player.Open();
+  Player.Play();
+  for (int I = 0; I < 2000 && Player.Playing(); ++I) SDL_Delay(5);
+  ASSERT_FALSE(Player.Playing());
+  // Let the mixer keep running a little after the end: only silence may follow.
+  SDL_Delay(100);
+  Player.Close();
+  const std::vector<uint8_t> Bytes = ReadFileBytes(Output);
+  size_t LastLoud = 0;
+  for (size_t I = 0; I + 1 < Bytes.size(); I += 2) {
+    int16_t S;
+    std::memcpy(&S, &Bytes[I], 2);
+    if (std::abs(S) > 500) LastLoud = I;
+  }
+  // The piece lasts half a second; a repeat would put sound well beyond it.
+  EXPECT_LT(LastLoud / 4, size_t(44100 * 0.8));
+}
+
+// A file that cannot be played as MP3 raises an error whose text is the audio system's.
+struct TBadMusicCase {
+  const char* Name;
+  void (*Make)(const TTempDir& Dir);
+};
+
+class BadMusicFile : public ::testing::TestWithParam<TBadMusicCase> {};
+
+TEST_P(BadMusicFile, OpenRaisesTheAudioSystemsMessage) {
+  TTempDir Dir;
+  TScopedEnv Driver("SDL_AUDIODRIVER", "dummy");
+  GetParam().Make(Dir);
+  TAudioPlayer Player;
+  Player.SetFileName(Dir.File("orvel.mp3"));
+  try {
+    Player.Open();
+    FAIL() << "opened";
+  } catch (const EOrreryError& Error) {
+    EXPECT_STRNE(Error.what(), "");
+    EXPECT_FALSE(Player.IsOpen());
+  }
+  // The player is usable again with a good file.
+  WriteMp3File(Dir.File("good.mp3"), MakeTone(0.2, 440.0));
+  Player.SetFileName(Dir.File("good.mp3"));
+  EXPECT_NO_THROW(Player.Open());
+  EXPECT_TRUE(Player.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadMusicFile,
+    ::testing::Values(
+        TBadMusicCase{"Missing", [](const TTempDir&) {}},
+        TBadMusicCase{"Directory",
+                      [](const TTempDir& D) { std::filesystem::create_directory(D.File("orvel.mp3")); }},
+        TBadMusicCase{"Empty", [](const TTempDir& D) { D.Write("orvel.mp3", std::string()); }},
+        TBadMusicCase{"Text", [](const TTempDir& D) {
+                        D.Write("orvel.mp3", std::string(4096, 'x'));
+                      }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(AudioPlayer, MissingFileMessageNamesIt) {
+  TTempDir Dir;
+  TScopedEnv Driver("SDL_AUDIODRIVER", "dummy");
+  TAudioPlayer Player;
+  Player.SetFileName(Dir.File("orvel.mp3"));
+  try {
+    Player.Open();
+    FAIL() << "opened";
+  } catch (const EOrreryError& Error) {
+    EXPECT_NE(std::string(Error.what()).find("orvel.mp3"), std::string::npos) << Error.what();
+  }
+}
+
+TEST(AudioPlayer, NoDeviceFallsBackToSilentOutput) {
+  // A driver that cannot open a device stands for a machine without a sound card.
+  TTempDir Dir;
+  TScopedEnv Driver("SDL_AUDIODRIVER", "no-such-driver");
+  WriteMp3File(Dir.File("orvel.mp3"), MakeTone(0.2, 440.0));
+  TAudioPlayer Player;
+  Player.SetFileName(Dir.File("orvel.mp3"));
+  ASSERT_NO_THROW(Player.Open());
+  EXPECT_EQ(TAudioPlayer::DriverName(), "dummy");
+  Player.Play();
+  EXPECT_EQ(Player.LastError(), "");
+  Player.Close();
+  EXPECT_EQ(TAudioPlayer::DriverName(), "");
+}
+
+TEST(AudioPlayer, CloseWithNothingOpenDoesNothing) {
+  TAudioPlayer Player;
+  Player.Close();
+  Player.Close();
+  EXPECT_FALSE(Player.IsOpen());
+  Player.Play();
+  EXPECT_NE(Player.LastError(), "");
+}
+
+}  // namespace
