@@ -59,7 +59,7 @@ TStage RunDecoder(const uint8_t* Data, size_t Size, TJpegResult& Result) {
   const uint64_t Width = Info.image_width;
   const uint64_t Height = Info.image_height;
   if (Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK) {
-    Result.Failure = TJpegFailure::Unsupported;
+    Result.Failure = TJpegFailure::ColourSpace;
     Result.Reason = "CMYK pictures are not supported";
   } else if (Width > MaxTextureSide || Height > MaxTextureSide) {
     Result.Failure = TJpegFailure::Unsupported;

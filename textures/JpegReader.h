@@ -15,7 +15,8 @@
 enum class TJpegFailure {
   None,
   Header,       // no JPEG header could be read
-  Unsupported,  // a header of a kind not loaded (CMYK or YCCK), or sizes the data cannot hold
+  ColourSpace,  // CMYK or YCCK: not loaded
+  Unsupported,  // sides the upload cannot take or the data cannot hold: see Reason
   Decode,       // the picture failed to decode after its header was read (also an empty file)
 };
 

@@ -111,6 +111,7 @@ bool LoadJPGTexture(const std::string& FileName, GLuint& Texture, bool FromResou
     case TJpegFailure::None:
       break;
     case TJpegFailure::Header:
+    case TJpegFailure::ColourSpace:
       ShowMessageBox(CannotLoad, BmpCaption);
       return false;
     case TJpegFailure::Unsupported:

@@ -45,7 +45,7 @@ bool EncodeRaw(int Width, int Height, int Channels, const uint8_t* Pixels,
   Info.image_width = static_cast<JDIMENSION>(Width);
   Info.image_height = static_cast<JDIMENSION>(Height);
   Info.input_components = Channels;
-  Info.in_color_space = Channels == 3 ? JCS_RGB : JCS_GRAYSCALE;
+  Info.in_color_space = Channels == 3 ? JCS_RGB : Channels == 4 ? JCS_CMYK : JCS_GRAYSCALE;
   jpeg_set_defaults(&Info);
   jpeg_set_quality(&Info, Options.Quality, TRUE);
   if (Options.FullChroma && Channels == 3) {
@@ -70,7 +70,8 @@ bool EncodeRaw(int Width, int Height, int Channels, const uint8_t* Pixels,
 
 std::vector<uint8_t> EncodeJpeg(int Width, int Height, int Channels, const uint8_t* PixelsTopDown,
                                 const TJpegOptions& Options) {
-  if (Channels != 1 && Channels != 3) throw std::invalid_argument("EncodeJpeg: 1 or 3 channels");
+  if (Channels != 1 && Channels != 3 && Channels != 4)
+    throw std::invalid_argument("EncodeJpeg: 1, 3 or 4 channels");
   if (Width < 1 || Height < 1 || Width > 65500 || Height > 65500)
     throw std::invalid_argument("EncodeJpeg: sides must be 1 to 65500");
   if (Options.Quality < 1 || Options.Quality > 100)

@@ -112,6 +112,6 @@ TEST(Writers, RefuseImpossiblePictures) {
   EXPECT_THROW(EncodeBmp24(0, 1, Pixel), std::invalid_argument);
   EXPECT_THROW(EncodeTga(1, 1, 2, Pixel), std::invalid_argument);
   EXPECT_THROW(EncodeTga(70000, 1, 3, Pixel), std::invalid_argument);
-  EXPECT_THROW(EncodeJpeg(1, 1, 4, Pixel), std::invalid_argument);
+  EXPECT_THROW(EncodeJpeg(1, 1, 2, Pixel), std::invalid_argument);
   EXPECT_THROW(EncodeJpeg(1, 1, 3, Pixel, {0, false, false}), std::invalid_argument);
 }
