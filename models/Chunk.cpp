@@ -60,7 +60,8 @@ void TChunkStream::Advance(int64_t Count) {
 TChunk::TChunk(T3DModel& Model, const TChunk* Parent)
     : Model(&Model),
       FileHandle(&Model.FileHandle),
-      Limit_(Parent ? Parent->End() : std::numeric_limits<int64_t>::max()) {}
+      Limit_(Parent ? Parent->End() : std::numeric_limits<int64_t>::max()),
+      Depth_(Parent ? Parent->Depth_ + 1 : 0) {}
 
 int TChunk::ReadHeader() {
   Start_ = FileHandle->Position();
@@ -68,7 +69,7 @@ int TChunk::ReadHeader() {
   Length = 0;
   BytesRead = 0;
   // A header that would not fit in the parent means the parent's length is wrong.
-  if (Limit_ - Start_ < HeaderSize) {
+  if (Limit_ - Start_ < HeaderSize || Depth_ > MaxChunkDepth) {
     FileHandle->Broken = true;
     return 0;
   }
@@ -126,12 +127,14 @@ void TChunk::Skip() {
   BytesRead += Rest;
 }
 
-uint16_t TChunk::ReadWrappedValue(void* Buffer, int Capacity, int& Delivered) {
-  Delivered = 0;
-  if (Remaining() <= 0) return 0;
+bool TChunk::ReadWrappedValue(void* Buffer, int Capacity, uint16_t& ValueId) {
+  ValueId = 0;
+  if (Remaining() <= 0) return false;
   TChunk Value(*Model, this);
   Value.ReadHeader();
-  if (!FileHandle->Broken) Delivered = Value.ReadRest(Buffer, Capacity);
+  if (FileHandle->Broken) return false;
+  Value.ReadRest(Buffer, Capacity);
   AddBytesRead(Value.BytesRead);
-  return FileHandle->Broken ? 0 : Value.ID;
+  ValueId = Value.ID;
+  return true;
 }

@@ -9,7 +9,8 @@
 // Nothing here trusts the file: a child's header must lie inside its parent, a length below
 // 6 or reaching past the parent breaks the structure, and no read passes the end of the
 // current chunk or of the data. Once the structure is found broken, `HasMore` is false at
-// every level, so each loop ends and loading stops with what it has read so far.
+// every level, so each loop ends and loading stops with what it has read so far. Chunks
+// nested deeper than MaxChunkDepth break the structure too.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ class T3DModel;
 
 // The longest text a zero-terminated 3DS string may hold before its zero.
 constexpr int MaxChunkTextLength = 257;
+// How deep chunks may nest (real files stay below ten levels). The loader descends by
+// recursion, so a file of chunks nested inside each other would otherwise exhaust the stack.
+constexpr int MaxChunkDepth = 64;
 
 // The bytes of one model file and the position of the next read.
 class TChunkStream {
@@ -75,9 +79,8 @@ class TChunk {
   void AddBytesRead(int N) { BytesRead += N; }
   // A value stored as the payload of this chunk's first child: reads up to Capacity bytes of
   // that child into Buffer (skipping the rest of it), credits the child to this chunk and
-  // returns the child's id; Delivered is the number of bytes stored. A chunk with no room
-  // for a child reads nothing and returns 0.
-  uint16_t ReadWrappedValue(void* Buffer, int Capacity, int& Delivered);
+  // gives the child's id. A chunk with no child reads nothing and returns false.
+  bool ReadWrappedValue(void* Buffer, int Capacity, uint16_t& ValueId);
   // The sibling loop of the main chunk and the 3D-editor chunk.
   void ProcessChildren(TChunk& Parent);
 
@@ -92,4 +95,5 @@ class TChunk {
 
   int64_t Start_ = 0;  // file offset of the header
   int64_t Limit_;      // file offset where the parent ends
+  int Depth_;          // 0 for the root chunk
 };

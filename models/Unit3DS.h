@@ -38,9 +38,9 @@ class TMaterial {
 
   // The material's children: names, colours, shininess, texture map (recursively).
   void ReadChunk(TChunk& Chunk);
-  // Reads the value wrapped in Chunk's first child into Buffer (at most Capacity bytes,
-  // zero-filled beyond what the file holds); returns that child's id.
-  uint16_t ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity);
+  // Reads the value wrapped in Chunk's first child into Buffer (at most Capacity bytes; the
+  // caller zero-fills it) and gives that child's id; false when Chunk holds no child.
+  bool ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity, uint16_t& ValueId);
   // Copies everything but the emission; the texture name is shared, not duplicated.
   void CopyFrom(const TMaterial& Source);
   // The material's GL parameters and texture state.
