@@ -1,10 +1,15 @@
-// The asset generator: writes every file the program reads into the folder it is given.
-// For now only a placeholder "orvel.mp3" (a few seconds of tone).
+// The asset generator: writes every file the program reads, apart from the shaders, into the
+// folder it is given: the thirteen models, the textures they name, the room's two bitmaps
+// and the music. The output depends on nothing but this code: the same generator writes the
+// same bytes every time.
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "assets/writers/Mp3Writer.h"
+#include "assets/generator/ModelFiles.h"
+#include "assets/generator/Models.h"
+#include "assets/generator/Music.h"
+#include "assets/generator/Textures.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -13,7 +18,9 @@ int main(int argc, char** argv) {
   }
   const std::string Dir = argv[1];
   try {
-    WriteMp3File(Dir + "/orvel.mp3", MakeTone(3.0, 440.0));
+    for (const TModelSpec& Model : BuildSceneModels()) WriteModelFile(Dir, Model);
+    WriteTextures(Dir);
+    WriteMusic(Dir + "/orvel.mp3");
   } catch (const std::exception& Error) {
     std::fprintf(stderr, "orrery_assetgen: %s\n", Error.what());
     return 1;
