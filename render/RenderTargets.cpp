@@ -1,0 +1,54 @@
+#include "render/RenderTargets.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/GLEntryPoints.h"
+
+GLuint SceneTexture = 0;
+GLuint BlurTexture = 0;
+GLuint BloomTexture = 0;
+GLuint CubeMapTexture = 0;
+
+const GLenum CubeFaceTargets[6] = {
+    GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_X,
+    GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y,
+    GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z};
+
+namespace {
+
+// The creation contents never show: every frame copies into the texture before reading it.
+void CreateRenderTexture(GLuint& Name) {
+  std::vector<uint8_t> Buffer(BloomTextureSize * BloomTextureSize * 3);
+  GL.glGenTextures(1, &Name);
+  GL.glBindTexture(GL_TEXTURE_2D, Name);
+  GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  GL.glTexImage2D(GL_TEXTURE_2D, 0, 3, BloomTextureSize, BloomTextureSize, 0, GL_RGB,
+                  GL_UNSIGNED_BYTE, Buffer.data());
+  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
+}  // namespace
+
+void CreateBloomTexture() { CreateRenderTexture(BloomTexture); }
+void CreateBlurTexture() { CreateRenderTexture(BlurTexture); }
+void CreateSceneTexture() { CreateRenderTexture(SceneTexture); }
+
+void CreateCubeMapTexture() {
+  // Six faces at 3 bytes a pixel; each RGBA face definition reads its first 16,384 bytes.
+  std::vector<uint8_t> Buffer(6 * CubeFaceSize * CubeFaceSize * 3);
+  GL.glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
+  GL.glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
+  GL.glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
+  GL.glEnable(GL_TEXTURE_CUBE_MAP);
+  GL.glGenTextures(1, &CubeMapTexture);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+  // Every later redefinition of level 0, the per-frame copies included, rebuilds the chain,
+  // so the default mipmapping minifying filter always finds a complete texture.
+  GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_TRUE);
+  for (GLenum Face : CubeFaceTargets)
+    GL.glTexImage2D(Face, 0, GL_RGBA, CubeFaceSize, CubeFaceSize, 0, GL_RGBA,
+                    GL_UNSIGNED_BYTE, Buffer.data());
+  GL.glDisable(GL_TEXTURE_CUBE_MAP);
+}

@@ -1,0 +1,26 @@
+// The textures the passes render into: the passes draw into the lower-left corner of the
+// back buffer and copy from there with glCopyTexImage2D (there are no framebuffer objects).
+#pragma once
+
+#include <GL/gl.h>
+
+constexpr int BloomTextureSize = 256;  // the bloom chain works at this size, whatever the window
+constexpr int CubeFaceSize = 64;
+
+extern GLuint SceneTexture;    // the bloom source as rendered
+extern GLuint BlurTexture;     // after the horizontal blur
+extern GLuint BloomTexture;    // after the vertical blur; added over the scene
+extern GLuint CubeMapTexture;  // the environment of the reflective teapot
+
+// The six faces in capture order: +X, -X, +Y, -Y, +Z, -Z.
+extern const GLenum CubeFaceTargets[6];
+
+// Each makes one 256 x 256 RGB texture with linear filters and stores its name.
+void CreateBloomTexture();
+void CreateBlurTexture();
+void CreateSceneTexture();
+
+// Sets reflection-map coordinate generation for s, t and r (generation itself stays off),
+// then makes the 64 x 64 cube map with mipmaps rebuilt on every redefinition. Leaves it
+// bound to the cube-map target of the active unit, with cube-map texturing off.
+void CreateCubeMapTexture();

@@ -1,0 +1,99 @@
+#include "render/Room.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/BitmapDecoder.h"
+#include "platform/GLEntryPoints.h"
+
+GLuint RoomList = 0;
+GLuint RoomTexture = 0;
+
+namespace {
+
+struct TRoomVertex {
+  float X, Y, Z;
+  GLshort S, T;
+};
+
+// The unit cube's faces; z is up, the floor is z = 0. Wallpaper repeats 10 x 10, parquet 7 x 7.
+const TRoomVertex WallX1[4] = {{1, 1, 1, 0, 0}, {1, 1, 0, 10, 0}, {1, 0, 0, 10, 10}, {1, 0, 1, 0, 10}};
+const TRoomVertex Ceiling[4] = {{0, 1, 1, 0, 0}, {1, 1, 1, 10, 0}, {1, 0, 1, 10, 10}, {0, 0, 1, 0, 10}};
+const TRoomVertex WallX0[4] = {{0, 1, 1, 0, 0}, {0, 1, 0, 10, 0}, {0, 0, 0, 10, 10}, {0, 0, 1, 0, 10}};
+const TRoomVertex Floor[4] = {{0, 1, 0, 0, 0}, {1, 1, 0, 7, 0}, {1, 0, 0, 7, 7}, {0, 0, 0, 0, 7}};
+const TRoomVertex WallY1[4] = {{0, 1, 0, 0, 0}, {1, 1, 0, 10, 0}, {1, 1, 1, 10, 10}, {0, 1, 1, 0, 10}};
+const TRoomVertex WallY0[4] = {{0, 0, 1, 0, 0}, {1, 0, 1, 10, 0}, {1, 0, 0, 10, 10}, {0, 0, 0, 0, 10}};
+
+// No normal and no colour: the faces take whatever is current when the list is called.
+void RecordFace(const TRoomVertex (&Face)[4]) {
+  GL.glBegin(GL_POLYGON);
+  for (const TRoomVertex& V : Face) {
+    GL.glTexCoord2s(V.S, V.T);
+    GL.glVertex3f(V.X, V.Y, V.Z);
+  }
+  GL.glEnd();
+}
+
+}  // namespace
+
+void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
+  // The decoder hands out 24-bit rows whatever depth the file has, top row first.
+  const TBitmap24 Bitmap = DecodeBitmap24(FileName);
+  const int W = Bitmap.Width, H = Bitmap.Height;
+  std::vector<uint8_t> Texels(static_cast<size_t>(W) * static_cast<size_t>(H) * 4);
+  for (int B = 0; B < H; ++B) {
+    // Buffer row 0 is the image's bottom row.
+    const uint8_t* Source = Bitmap.Pixels.data() + static_cast<size_t>(H - 1 - B) * Bitmap.RowStride;
+    uint8_t* Target = Texels.data() + static_cast<size_t>(B) * static_cast<size_t>(W) * 4;
+    for (int I = 0; I < W; ++I) {
+      Target[4 * I + 0] = Source[3 * I + 2];
+      Target[4 * I + 1] = Source[3 * I + 1];
+      Target[4 * I + 2] = Source[3 * I + 0];
+      // Alpha 0 marks room texels: the shaders light the room steadily by it, since the
+      // room sends no normals of its own.
+      Target[4 * I + 3] = 0;
+    }
+  }
+  GL.glBindTexture(GL_TEXTURE_2D, Texture);
+  // Plain linear minification: the mipmap levels below are defined but never sampled.
+  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GL.gluBuild2DMipmaps(GL_TEXTURE_2D, 4, W, H, GL_RGBA, GL_UNSIGNED_BYTE, Texels.data());
+  GL.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void BuildRoom() {
+  const GLuint List = GL.glGenLists(1);
+  RoomList = List;
+  GL.glNewList(List, GL_COMPILE);
+  try {
+    GL.glGenTextures(1, &RoomTexture);
+    GL.glEnable(GL_TEXTURE_2D);
+    LoadRoomTexture("wallpaper.bmp", RoomTexture);
+    RecordFace(WallX1);
+    RecordFace(Ceiling);
+    RecordFace(WallX0);
+    LoadRoomTexture("parkety.bmp", RoomTexture);
+    RecordFace(Floor);
+    LoadRoomTexture("wallpaper.bmp", RoomTexture);
+    RecordFace(WallY1);
+    RecordFace(WallY0);
+    GL.glDisable(GL_TEXTURE_2D);
+  } catch (...) {
+    // A half-recorded list would switch 2D texturing on and never off again on every call:
+    // close the recording and drop the list, so the room is absent rather than broken.
+    GL.glEndList();
+    GL.glDeleteLists(List, 1);
+    RoomList = 0;
+    throw;
+  }
+  GL.glEndList();
+}
+
+void DrawRoom() {
+  GL.glPushMatrix();
+  GL.glTranslatef(-805, -805, -305);
+  GL.glScalef(1610, 1610, 1610);
+  if (RoomList != 0) GL.glCallList(RoomList);
+  GL.glPopMatrix();
+}

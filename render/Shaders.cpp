@@ -1,0 +1,113 @@
+#include "render/Shaders.h"
+
+#include <iostream>
+#include <vector>
+
+#include "platform/GLEntryPoints.h"
+#include "render/UglContext.h"
+
+GLuint VertexShaders[ShaderProgramCount] = {};
+GLuint FragmentShaders[ShaderProgramCount] = {};
+GLuint TextureCombProgram = 0;
+GLuint TextureCombSphereProgram = 0;
+GLuint VerticalBloomProgram = 0;
+GLuint HorizontBloomProgram = 0;
+GLuint BloomProgram = 0;
+GLuint CubeProgram = 0;
+GLint CameraPosLocation = -1;
+
+const char* const VertexShaderFiles[ShaderProgramCount] = {
+    "textureComb.vert", "textureCombSphere.vert", "vertical_bloom.vert",
+    "horizont_bloom.vert", "bloom.vert", "cube.vert"};
+const char* const FragmentShaderFiles[ShaderProgramCount] = {
+    "textureComb.frag", "textureCombSphere.frag", "vertical_bloom.frag",
+    "horizont_bloom.frag", "bloom.frag", "cube.frag"};
+
+namespace {
+
+GLuint* const Programs[ShaderProgramCount] = {&TextureCombProgram, &TextureCombSphereProgram,
+                                              &VerticalBloomProgram, &HorizontBloomProgram,
+                                              &BloomProgram, &CubeProgram};
+
+std::string ShaderLog(GLuint Shader) {
+  GLint Length = 0;
+  GL.glGetShaderiv(Shader, GL_INFO_LOG_LENGTH, &Length);
+  if (Length <= 1) return "(no info log)";
+  std::vector<char> Log(static_cast<size_t>(Length));
+  GL.glGetShaderInfoLog(Shader, Length, nullptr, Log.data());
+  return Log.data();
+}
+
+std::string ProgramLog(GLuint Program) {
+  GLint Length = 0;
+  GL.glGetProgramiv(Program, GL_INFO_LOG_LENGTH, &Length);
+  if (Length <= 1) return "(no info log)";
+  std::vector<char> Log(static_cast<size_t>(Length));
+  GL.glGetProgramInfoLog(Program, Length, nullptr, Log.data());
+  return Log.data();
+}
+
+// A shader that failed to compile is named with its file and the compiler's log; the
+// program it belongs to will not link, and drawing with it falls back as GL prescribes.
+void CompileAndReport(GLuint Shader, const char* Stage, const char* FileName) {
+  GL.glCompileShader(Shader);
+  GLint Compiled = GL_FALSE;
+  GL.glGetShaderiv(Shader, GL_COMPILE_STATUS, &Compiled);
+  if (Compiled != GL_TRUE)
+    std::cerr << "orrery: the " << Stage << " shader \"" << FileName
+              << "\" does not compile:\n" << ShaderLog(Shader) << std::endl;
+}
+
+}  // namespace
+
+GLuint ShaderProgram(int Index) {
+  return Index >= 0 && Index < ShaderProgramCount ? *Programs[Index] : 0;
+}
+
+void LoadShaders() {
+  // Every source is read before any GL object is made: a missing file leaves no program.
+  std::string VertexTexts[ShaderProgramCount], FragmentTexts[ShaderProgramCount];
+  for (int K = 0; K < ShaderProgramCount; ++K) {
+    VertexTexts[K] = LoadTextFile(VertexShaderFiles[K]);
+    FragmentTexts[K] = LoadTextFile(FragmentShaderFiles[K]);
+  }
+
+  for (int K = 0; K < ShaderProgramCount; ++K) {
+    VertexShaders[K] = GL.glCreateShader(GL_VERTEX_SHADER);
+    FragmentShaders[K] = GL.glCreateShader(GL_FRAGMENT_SHADER);
+  }
+  for (int K = 0; K < ShaderProgramCount; ++K) *Programs[K] = GL.glCreateProgram();
+
+  for (int K = 0; K < ShaderProgramCount; ++K) {
+    const GLchar* Vertex = VertexTexts[K].c_str();
+    const GLchar* Fragment = FragmentTexts[K].c_str();
+    GL.glShaderSource(VertexShaders[K], 1, &Vertex, nullptr);
+    GL.glShaderSource(FragmentShaders[K], 1, &Fragment, nullptr);
+    CompileAndReport(VertexShaders[K], "vertex", VertexShaderFiles[K]);
+    CompileAndReport(FragmentShaders[K], "fragment", FragmentShaderFiles[K]);
+  }
+
+  for (int K = 0; K < ShaderProgramCount; ++K) {
+    const GLuint Program = *Programs[K];
+    GL.glAttachShader(Program, VertexShaders[K]);
+    GL.glAttachShader(Program, FragmentShaders[K]);
+    GL.glLinkProgram(Program);
+    GLint Linked = GL_FALSE;
+    GL.glGetProgramiv(Program, GL_LINK_STATUS, &Linked);
+    if (Linked != GL_TRUE)
+      std::cerr << "orrery: the program of \"" << VertexShaderFiles[K] << "\" and \""
+                << FragmentShaderFiles[K] << "\" does not link:\n"
+                << ProgramLog(Program) << std::endl;
+    // Validation answers for the GL state of this moment only, so its result is not
+    // reported: the passes draw under other state.
+    GL.glValidateProgram(Program);
+  }
+}
+
+void ForgetShaders() {
+  for (int K = 0; K < ShaderProgramCount; ++K) {
+    VertexShaders[K] = FragmentShaders[K] = 0;
+    *Programs[K] = 0;
+  }
+  CameraPosLocation = -1;
+}

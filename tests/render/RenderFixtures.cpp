@@ -1,0 +1,181 @@
+#include "tests/render/RenderFixtures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/GLEntryPoints.h"
+#include "render/Shaders.h"
+
+std::string ShippedShaderDir() { return std::string(ORRERY_SOURCE_DIR) + "/shaders"; }
+
+void EnsureShippedShaders() {
+  static bool Loaded = false;
+  if (Loaded) return;
+  TScopedWorkingDir Cwd(ShippedShaderDir());
+  LoadShaders();
+  Loaded = true;
+}
+
+TColor ReadPixel(int X, int Y) {
+  GL.glFinish();
+  GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  uint8_t Rgb[3] = {};
+  GL.glReadPixels(X, Y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Rgb);
+  return {Rgb[0] / 255.0f, Rgb[1] / 255.0f, Rgb[2] / 255.0f};
+}
+
+std::vector<uint8_t> ReadPixels(int Width, int Height) {
+  GL.glFinish();
+  GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> Rgb(static_cast<size_t>(Width) * Height * 3);
+  GL.glReadPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, Rgb.data());
+  return Rgb;
+}
+
+float MaxDifference(const TColor& A, const TColor& B) {
+  return std::max({std::fabs(A.R - B.R), std::fabs(A.G - B.G), std::fabs(A.B - B.B)});
+}
+
+GLuint MakeSolidTexture(uint8_t R, uint8_t G, uint8_t B, uint8_t A, int Size) {
+  std::vector<uint8_t> Texels(static_cast<size_t>(Size) * Size * 4);
+  for (size_t I = 0; I < Texels.size(); I += 4) {
+    Texels[I] = R;
+    Texels[I + 1] = G;
+    Texels[I + 2] = B;
+    Texels[I + 3] = A;
+  }
+  GLuint Name = 0;
+  GL.glGenTextures(1, &Name);
+  GL.glBindTexture(GL_TEXTURE_2D, Name);
+  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Size, Size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  Texels.data());
+  return Name;
+}
+
+void SetStartupProjection(int Width, int Height) {
+  GL.glMatrixMode(GL_PROJECTION);
+  GL.glLoadIdentity();
+  GL.gluPerspective(60.0, static_cast<double>(Width) / Height, 0.05, 2000.0);
+  GL.glMatrixMode(GL_MODELVIEW);
+  GL.glLoadIdentity();
+}
+
+void ResetToStartupState() {
+  GL.glUseProgram(0);
+  GL.glActiveTexture(GL_TEXTURE0);
+  GL.glDisable(GL_BLEND);
+  GL.glDisable(GL_TEXTURE_2D);
+  GL.glDisable(GL_TEXTURE_CUBE_MAP);
+  GL.glDisable(GL_TEXTURE_GEN_S);
+  GL.glDisable(GL_TEXTURE_GEN_T);
+  GL.glDisable(GL_TEXTURE_GEN_R);
+  GL.glEnable(GL_DEPTH_TEST);
+  GL.glEnable(GL_COLOR_MATERIAL);
+  GL.glEnable(GL_LIGHTING);
+  GL.glClearColor(1, 1, 1, 1);
+  GL.glClearDepth(1.0);
+  GL.glViewport(0, 0, ContextSize, ContextSize);
+  GL.glColor3f(1, 1, 1);
+  GL.glNormal3f(0, 0, 1);
+  GL.glTexCoord2f(0, 0);
+  const float Black[4] = {0, 0, 0, 0};
+  GL.glMaterialfv(GL_FRONT, GL_SPECULAR, Black);
+  GL.glMaterialfv(GL_FRONT, GL_EMISSION, Black);
+  const float NoShine = 0;
+  GL.glMaterialfv(GL_FRONT, GL_SHININESS, &NoShine);
+  SetStartupProjection();
+}
+
+std::array<uint8_t, 3> TTestImage::At(int X, int Y) const {
+  const size_t I = (static_cast<size_t>(Y) * Width + X) * 3;
+  return {Rgb[I], Rgb[I + 1], Rgb[I + 2]};
+}
+
+TTestImage MakeQuadrantImage(int Width, int Height) {
+  TTestImage Image;
+  Image.Width = Width;
+  Image.Height = Height;
+  Image.Rgb.resize(static_cast<size_t>(Width) * Height * 3);
+  // Top-left red, top-right green, bottom-left blue, bottom-right yellow.
+  const uint8_t Colors[4][3] = {{220, 30, 40}, {30, 200, 60}, {40, 50, 210}, {230, 220, 20}};
+  for (int Y = 0; Y < Height; ++Y)
+    for (int X = 0; X < Width; ++X) {
+      const int Q = (Y >= Height / 2 ? 2 : 0) + (X >= Width / 2 ? 1 : 0);
+      std::copy(Colors[Q], Colors[Q] + 3, Image.Rgb.begin() + (static_cast<size_t>(Y) * Width + X) * 3);
+    }
+  return Image;
+}
+
+namespace {
+
+void Put16(std::vector<uint8_t>& B, uint16_t V) {
+  B.push_back(V & 0xFF);
+  B.push_back(V >> 8);
+}
+void Put32(std::vector<uint8_t>& B, uint32_t V) {
+  for (int I = 0; I < 4; ++I) B.push_back((V >> (8 * I)) & 0xFF);
+}
+
+std::vector<uint8_t> BmpHeaders(const TTestImage& Image, int Bits, uint32_t PaletteBytes,
+                                uint32_t PixelBytes) {
+  std::vector<uint8_t> B;
+  B.push_back('B');
+  B.push_back('M');
+  Put32(B, 54 + PaletteBytes + PixelBytes);
+  Put32(B, 0);
+  Put32(B, 54 + PaletteBytes);
+  Put32(B, 40);
+  Put32(B, static_cast<uint32_t>(Image.Width));
+  Put32(B, static_cast<uint32_t>(Image.Height));
+  Put16(B, 1);
+  Put16(B, static_cast<uint16_t>(Bits));
+  Put32(B, 0);  // no compression
+  Put32(B, PixelBytes);
+  Put32(B, 2835);
+  Put32(B, 2835);
+  Put32(B, Bits == 8 ? PaletteBytes / 4 : 0);
+  Put32(B, 0);
+  return B;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp8Palettised(const TTestImage& Image) {
+  std::map<std::array<uint8_t, 3>, uint8_t> Palette;
+  for (int Y = 0; Y < Image.Height; ++Y)
+    for (int X = 0; X < Image.Width; ++X) {
+      auto C = Image.At(X, Y);
+      if (!Palette.count(C)) Palette.emplace(C, static_cast<uint8_t>(Palette.size()));
+    }
+  const uint32_t Stride = (static_cast<uint32_t>(Image.Width) + 3) & ~3u;
+  std::vector<uint8_t> B = BmpHeaders(Image, 8, 256 * 4, Stride * Image.Height);
+  std::vector<std::array<uint8_t, 3>> Entries(256);
+  for (const auto& [C, I] : Palette) Entries[I] = C;
+  for (const auto& C : Entries) {
+    B.push_back(C[2]);
+    B.push_back(C[1]);
+    B.push_back(C[0]);
+    B.push_back(0);
+  }
+  for (int Y = Image.Height - 1; Y >= 0; --Y) {
+    for (int X = 0; X < Image.Width; ++X) B.push_back(Palette.at(Image.At(X, Y)));
+    for (uint32_t P = Image.Width; P < Stride; ++P) B.push_back(0);
+  }
+  return B;
+}
+
+std::vector<uint8_t> EncodeBmp32(const TTestImage& Image) {
+  std::vector<uint8_t> B = BmpHeaders(Image, 32, 0, 4u * Image.Width * Image.Height);
+  for (int Y = Image.Height - 1; Y >= 0; --Y)
+    for (int X = 0; X < Image.Width; ++X) {
+      auto C = Image.At(X, Y);
+      B.push_back(C[2]);
+      B.push_back(C[1]);
+      B.push_back(C[0]);
+      B.push_back(255);
+    }
+  return B;
+}

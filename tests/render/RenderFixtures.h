@@ -1,0 +1,54 @@
+// Helpers shared by the render tests: the shipped shaders on the test context, pixel
+// read-back, small textures and room images, and a clean GL state between tests.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+// The drawable of the GLTest context.
+constexpr int ContextSize = 512;
+
+// The folder that holds the twelve shader sources of the project.
+std::string ShippedShaderDir();
+
+// Builds the six programs from the shipped sources once per test program (the context lives
+// as long as the program).
+void EnsureShippedShaders();
+
+struct TColor {
+  float R = 0, G = 0, B = 0;
+};
+// The read buffer's (the back buffer's) pixel at window coordinates (X, Y), 0 to 1.
+TColor ReadPixel(int X, int Y);
+// The lower-left Width x Height pixels of the back buffer, RGB bytes, bottom row first.
+std::vector<uint8_t> ReadPixels(int Width, int Height);
+float MaxDifference(const TColor& A, const TColor& B);
+
+// A Width x Height RGBA texture of one colour (bytes), linear filters, bound afterwards.
+GLuint MakeSolidTexture(uint8_t R, uint8_t G, uint8_t B, uint8_t A, int Size = 4);
+
+// Window-sized perspective projection as start-up sets it (60 degrees, near 0.05, far 2000)
+// and an identity modelview.
+void SetStartupProjection(int Width = ContextSize, int Height = ContextSize);
+
+// GL state as start-up leaves it for the passes: depth test, colour material, lighting,
+// program 0, blending off, 2D texturing off, unit 0 active, viewport over the drawable.
+void ResetToStartupState();
+
+// Pixel rows top row first, red, green, blue.
+struct TTestImage {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Rgb;
+  std::array<uint8_t, 3> At(int X, int Y) const;
+};
+TTestImage MakeQuadrantImage(int Width, int Height);  // four colours, one per quadrant
+
+// BMP files of other depths than 24 bits, for the room loader.
+std::vector<uint8_t> EncodeBmp8Palettised(const TTestImage& Image);
+std::vector<uint8_t> EncodeBmp32(const TTestImage& Image);
