@@ -31,9 +31,28 @@ struct TInfo {
   uint32_t ColorsUsed = 0;
 };
 
+// Where each channel sits in a 32-bit little-endian pixel: the shift of its 8-bit field.
+struct TChannelShifts {
+  int Red = 16;
+  int Green = 8;
+  int Blue = 0;
+  int Alpha = -1;  // none
+};
+
+// A bit-field mask of exactly 8 adjacent bits gives its shift; other masks would need
+// rescaling, which readers do not agree on.
+bool ShiftOfField(uint32_t Mask, int& Shift) {
+  for (int I = 0; I <= 24; ++I)
+    if (Mask == (0xFFu << I)) {
+      Shift = I;
+      return true;
+    }
+  return false;
+}
+
 // Converts one stored row (as the file holds it, padding excluded) into packed RGB.
 void ConvertRow(const uint8_t* Source, uint8_t* Target, uint32_t Width, uint16_t BitCount,
-                const uint8_t* Palette) {
+                const uint8_t* Palette, const TChannelShifts& Fields) {
   switch (BitCount) {
     case 24:
       for (uint32_t X = 0; X < Width; ++X, Source += 3, Target += 3) {
@@ -43,10 +62,13 @@ void ConvertRow(const uint8_t* Source, uint8_t* Target, uint32_t Width, uint16_t
       }
       break;
     case 32:
-      for (uint32_t X = 0; X < Width; ++X, Source += 4, Target += 3) {
-        Target[0] = Source[2];
-        Target[1] = Source[1];
-        Target[2] = Source[0];
+      for (uint32_t X = 0; X < Width; ++X, Source += 4) {
+        const uint32_t Pixel = uint32_t(Source[0]) | (uint32_t(Source[1]) << 8) | (uint32_t(Source[2]) << 16) |
+                               (uint32_t(Source[3]) << 24);
+        *Target++ = static_cast<uint8_t>(Pixel >> Fields.Red);
+        *Target++ = static_cast<uint8_t>(Pixel >> Fields.Green);
+        *Target++ = static_cast<uint8_t>(Pixel >> Fields.Blue);
+        if (Fields.Alpha >= 0) *Target++ = static_cast<uint8_t>(Pixel >> Fields.Alpha);
       }
       break;
     default: {
@@ -112,33 +134,40 @@ TBmpResult DecodeBmp(const uint8_t* Data, size_t Size) {
   if (Info.Planes != 1)
     return Refuse(TBmpFailure::Unsupported, std::to_string(Info.Planes) + " colour planes");
   const uint16_t Bits = Info.BitCount;
-  if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 24 && Bits != 32)
-    return Refuse(TBmpFailure::Unsupported, std::to_string(Bits) + " bits per pixel");
   switch (Info.Compression) {
     case CompressionNone:
+    case CompressionBitFields:
       break;
-    case CompressionBitFields: {
-      // Accepted when the fields are exactly the uncompressed 32-bit layout. A 40-byte
-      // header keeps its three masks right after it; larger headers hold them inside.
-      if (Bits != 32) return Refuse(TBmpFailure::Unsupported, "bit fields with " + std::to_string(Bits) + " bits per pixel");
-      TByteCursor Masks(Data, Size);
-      uint32_t Red = 0, Green = 0, Blue = 0;
-      if (!Masks.Seek(FileHeaderSize + CoreInfoSize) || !Masks.U32(Red) || !Masks.U32(Green) || !Masks.U32(Blue))
-        return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
-      if (Red != 0x00FF0000 || Green != 0x0000FF00 || Blue != 0x000000FF)
-        return Refuse(TBmpFailure::Unsupported, "bit fields other than 8-bit red, green, blue");
-      if (InfoSize == CoreInfoSize) Cursor.Skip(12);
-      break;
-    }
     case CompressionRle8:
     case CompressionRle4:
       return Refuse(TBmpFailure::Unsupported, "run-length compression");
     case CompressionJpeg:
-      return Refuse(TBmpFailure::Unsupported, "embedded JPEG data");
+      // OS/2 reuses the value for 24-bit run-length data.
+      return Refuse(TBmpFailure::Unsupported, Bits == 24 ? "run-length compression" : "embedded JPEG data");
     case CompressionPng:
       return Refuse(TBmpFailure::Unsupported, "embedded PNG data");
     default:
       return Refuse(TBmpFailure::Unsupported, "compression method " + std::to_string(Info.Compression));
+  }
+  if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 24 && Bits != 32)
+    return Refuse(TBmpFailure::Unsupported, std::to_string(Bits) + " bits per pixel");
+
+  TChannelShifts Fields;
+  if (Info.Compression == CompressionBitFields) {
+    // OS/2 reuses the value for Huffman-coded 1-bit data.
+    if (Bits != 32)
+      return Refuse(TBmpFailure::Unsupported, Bits == 1 ? "Huffman compression" : "bit fields with " + std::to_string(Bits) + " bits per pixel");
+    // A 40-byte header keeps its three masks right after it; larger ones hold them (and,
+    // from 56 bytes, an alpha mask) inside.
+    TByteCursor Masks(Data, Size);
+    uint32_t Red = 0, Green = 0, Blue = 0, Alpha = 0;
+    if (!Masks.Seek(FileHeaderSize + CoreInfoSize) || !Masks.U32(Red) || !Masks.U32(Green) || !Masks.U32(Blue))
+      return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
+    if (InfoSize >= 56) Masks.U32(Alpha);
+    if (!ShiftOfField(Red, Fields.Red) || !ShiftOfField(Green, Fields.Green) || !ShiftOfField(Blue, Fields.Blue) ||
+        (Alpha != 0 && !ShiftOfField(Alpha, Fields.Alpha)))
+      return Refuse(TBmpFailure::Unsupported, "bit fields other than 8 bits a channel");
+    if (InfoSize == CoreInfoSize) Cursor.Skip(12);
   }
 
   // Negative height: rows stored top-down. Widths are never negative.
@@ -176,12 +205,13 @@ TBmpResult DecodeBmp(const uint8_t* Data, size_t Size) {
   TDecodedImage& Image = Result.Image;
   Image.Width = static_cast<uint16_t>(Width);
   Image.Height = static_cast<uint16_t>(Height);
-  Image.Channels = 3;
-  Image.Pixels.resize(Width * Height * 3);
+  Image.Channels = Fields.Alpha < 0 ? 3 : 4;
+  const uint64_t RowBytes = Width * uint64_t(Image.Channels);
+  Image.Pixels.resize(RowBytes * Height);
   const bool TopDown = SignedHeight < 0;
   for (uint64_t Row = 0; Row < Height; ++Row) {
     const uint64_t StoredRow = TopDown ? Height - 1 - Row : Row;
-    ConvertRow(Rows + StoredRow * Stride, Image.Pixels.data() + Row * Width * 3, uint32_t(Width), Bits, Palette);
+    ConvertRow(Rows + StoredRow * Stride, Image.Pixels.data() + Row * RowBytes, uint32_t(Width), Bits, Palette, Fields);
   }
   return Result;
 }

@@ -2,8 +2,8 @@
 // `LoadBMPTexture`.
 //
 // Loaded: uncompressed 24-bit and 32-bit files (the fourth byte ignored), 32-bit files whose
-// bit fields are plain 8-bit red, green, blue, and 1-, 4- and 8-bit files with a colour
-// table; any info header of 40 bytes or more; rows bottom-up or top-down; rows padded to
+// bit fields are 8 bits a channel (with an alpha field: RGBA), and 1-, 4- and 8-bit
+// files with a colour table; any info header of 40 bytes or more; rows bottom-up or top-down; rows padded to
 // 4 bytes as the format stores them. The pixel data is taken at the file header's offset.
 // Refused with a reason: everything else (run-length and embedded JPEG/PNG compression,
 // 16- and 64-bit pixels, other bit fields, OS/2 headers), sides of 0 or above 65535, and
@@ -26,7 +26,7 @@ enum class TBmpFailure {
 struct TBmpResult {
   TBmpFailure Failure = TBmpFailure::None;
   std::string Reason;     // for Unsupported: what is wrong, in a few words
-  TDecodedImage Image;    // 3 channels, when Failure is None
+  TDecodedImage Image;    // 3 channels (4 with an alpha field), when Failure is None
 };
 
 TBmpResult DecodeBmp(const uint8_t* Data, size_t Size);
