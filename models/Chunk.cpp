@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "models/Unit3DS.h"
@@ -19,14 +19,22 @@ uint32_t LittleEndian32(const uint8_t* Bytes) {
 
 bool TChunkStream::Open(const std::string& FileName) {
   Close();
-  std::ifstream File(FileName, std::ios::binary);
+  std::FILE* File = std::fopen(FileName.c_str(), "rb");
   if (!File) return false;
-  File.seekg(0, std::ios::end);
-  const std::streamoff Size = File.tellg();
-  if (Size < 0) return false;
-  File.seekg(0, std::ios::beg);
-  std::vector<uint8_t> Bytes(static_cast<size_t>(Size));
-  if (Size > 0 && !File.read(reinterpret_cast<char*>(Bytes.data()), Size)) return false;
+  // One read of the size the file system reports, then blocks until the end in case the
+  // size was not known (a pipe) or has grown; a folder fails at its first read.
+  std::vector<uint8_t> Bytes;
+  std::error_code Error;
+  const auto Expected = std::filesystem::file_size(FileName, Error);
+  if (!Error) {
+    Bytes.resize(static_cast<size_t>(Expected));
+    Bytes.resize(std::fread(Bytes.data(), 1, Bytes.size(), File));
+  }
+  uint8_t Block[4096];
+  while (size_t N = std::fread(Block, 1, sizeof Block, File)) Bytes.insert(Bytes.end(), Block, Block + N);
+  const bool Failed = std::ferror(File) != 0;
+  std::fclose(File);
+  if (Failed) return false;
   Assign(std::move(Bytes));
   return true;
 }
