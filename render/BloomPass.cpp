@@ -1,0 +1,78 @@
+#include "render/BloomPass.h"
+
+#include "platform/GLEntryPoints.h"
+#include "render/RenderTargets.h"
+#include "render/Scene.h"
+#include "render/Shaders.h"
+
+const float LightAmbient[4] = {1, 1, 1, 0};
+const float LightPosition[4] = {-8, 8, -16, 0};  // w = 0: a directional light
+const float LightSpecular[4] = {1, 1, 1, 1};
+
+namespace {
+
+void ClearBloomArea() {
+  GL.glClearColor(0, 0, 0, 0.5f);
+  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GL.glLoadIdentity();
+  GL.glViewport(0, 0, BloomTextureSize, BloomTextureSize);
+}
+
+void CopyBloomArea(GLuint Texture) {
+  GL.glBindTexture(GL_TEXTURE_2D, Texture);
+  GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, BloomTextureSize, BloomTextureSize, 0);
+}
+
+}  // namespace
+
+TEyePos BloomPass() {
+  ClearBloomArea();
+  const TEyePos Eye = UpdateEye();
+  ApplyCameraView(Eye);
+
+  GL.glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
+  GL.glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
+  GL.glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
+
+  // Both teapots and the whole scene give the glow source; this is one of the frame's eight
+  // scene draws.
+  GL.glUseProgram(BloomProgram);
+  DrawTeapot1();
+  DrawTeapot2();
+  DrawScene();
+  CopyBloomArea(SceneTexture);
+
+  // No clear before the quad: it lies on the near plane and passes the depth test everywhere.
+  GL.glUseProgram(HorizontBloomProgram);
+  DrawFullScreenQuad();
+  CopyBloomArea(BlurTexture);
+
+  ClearBloomArea();
+  ApplyCameraView(Eye);
+  GL.glUseProgram(VerticalBloomProgram);
+  DrawFullScreenQuad();
+  CopyBloomArea(BloomTexture);
+  return Eye;
+}
+
+void DrawFullScreenQuad() {
+  GL.glMatrixMode(GL_MODELVIEW);
+  GL.glPushMatrix();
+  GL.glLoadIdentity();
+  GL.glMatrixMode(GL_PROJECTION);
+  GL.glPushMatrix();
+  GL.glLoadIdentity();
+  GL.glBegin(GL_QUADS);
+  GL.glTexCoord2f(0, 0);
+  GL.glVertex3i(-1, -1, -1);
+  GL.glTexCoord2f(1, 0);
+  GL.glVertex3i(1, -1, -1);
+  GL.glTexCoord2f(1, 1);
+  GL.glVertex3i(1, 1, -1);
+  GL.glTexCoord2f(0, 1);
+  GL.glVertex3i(-1, 1, -1);
+  GL.glEnd();
+  GL.glPopMatrix();
+  GL.glMatrixMode(GL_MODELVIEW);
+  GL.glPopMatrix();
+}

@@ -1,0 +1,7 @@
+// What the viewer sees apart from the reflective teapot: the lit scene, the blurred bright
+// image added over it, then the second teapot. Draws into whatever viewport and view the
+// caller set up (once per cube face and once for the final view).
+#pragma once
+
+// Leaves blending off, the depth test on and TextureCombSphereProgram current.
+void CompositePass();

@@ -1,0 +1,72 @@
+#include "render/CubeMapPass.h"
+
+#include "platform/GLEntryPoints.h"
+#include "render/Camera.h"
+#include "render/CompositePass.h"
+#include "render/RenderTargets.h"
+#include "render/Scene.h"
+#include "render/Shaders.h"
+
+namespace {
+
+struct TFaceTurn {
+  float Angle, X, Y, Z;
+};
+
+// Per face, the turns applied before the common z-up to y-up turn. With them the six images
+// form one cube map in which the world direction (wx, wy, wz) from the capture point is
+// found at the lookup direction (-wx, wz, -wy); CubeProgram looks up accordingly.
+const TFaceTurn FaceTurns[6][2] = {
+    {{90, 0, 1, 0}, {180, 1, 0, 0}},   // +X looks toward world -X
+    {{-90, 0, 1, 0}, {180, 1, 0, 0}},  // -X looks toward world +X
+    {{-90, 1, 0, 0}, {0, 0, 0, 0}},    // +Y looks toward world +Z
+    {{90, 1, 0, 0}, {0, 0, 0, 0}},     // -Y looks toward world -Z
+    {{180, 1, 0, 0}, {0, 0, 0, 0}},    // +Z looks toward world -Y
+    {{180, 0, 0, 1}, {0, 0, 0, 0}},    // -Z looks toward world +Y
+};
+
+}  // namespace
+
+void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
+  GL.glColor3f(1, 1, 1);
+  GL.glClearColor(0, 0, 0, 0);
+  GL.glViewport(0, 0, CubeFaceSize, CubeFaceSize);
+  for (int I = 0; I < 6; ++I) {
+    GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GL.glLoadIdentity();
+    for (const TFaceTurn& Turn : FaceTurns[I])
+      if (Turn.Angle != 0) GL.glRotatef(Turn.Angle, Turn.X, Turn.Y, Turn.Z);
+    // A world point p reaches eye space as R * (capture - p): the eye sits at the capture
+    // point and every direction from it is negated before it is turned.
+    GL.glRotatef(90, 1, 0, 0);
+    GL.glTranslatef(CaptureX, CaptureY, CaptureZ);
+    GL.glScalef(-1, -1, -1);
+
+    CompositePass();
+
+    GL.glEnable(GL_TEXTURE_CUBE_MAP);
+    GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+    GL.glCopyTexImage2D(CubeFaceTargets[I], 0, GL_RGB, 0, 0, CubeFaceSize, CubeFaceSize, 0);
+    GL.glDisable(GL_TEXTURE_CUBE_MAP);
+  }
+}
+
+void DrawReflectiveTeapot() {
+  // Fixed-function cube mapping and coordinate generation matter only where no program is
+  // in effect; with CubeProgram linked the program alone decides the colour.
+  GL.glEnable(GL_TEXTURE_CUBE_MAP);
+  GL.glEnable(GL_TEXTURE_GEN_S);
+  GL.glEnable(GL_TEXTURE_GEN_T);
+  GL.glEnable(GL_TEXTURE_GEN_R);
+  GL.glUseProgram(CubeProgram);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+  CameraPosLocation = GL.glGetUniformLocation(CubeProgram, "CameraPos");
+  GL.glUniform3f(CameraPosLocation, static_cast<float>(EyePos.X), static_cast<float>(EyePos.Y),
+                 static_cast<float>(EyePos.Z));
+  DrawTeapot1();
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  GL.glDisable(GL_TEXTURE_CUBE_MAP);
+  GL.glDisable(GL_TEXTURE_GEN_S);
+  GL.glDisable(GL_TEXTURE_GEN_T);
+  GL.glDisable(GL_TEXTURE_GEN_R);
+}

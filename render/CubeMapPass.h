@@ -1,0 +1,15 @@
+// The environment of the mirror teapot: the scene without that teapot, rendered six times
+// from a point just above it into a 64 x 64 corner and copied into the faces of
+// CubeMapTexture; later in the frame the teapot is drawn reading it.
+#pragma once
+
+// The capture point is world (CaptureX, CaptureY, CaptureZ); the frame passes (-40, 0, 120)
+// in this argument order. Each face is one scene draw with the bloom overlay of this frame.
+// Leaves the 64 x 64 viewport, TextureCombSphereProgram current, cube-map texturing off with
+// CubeMapTexture bound to the cube-map target.
+void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX);
+
+// The first teapot under CubeProgram with the cube map and "CameraPos" = the frame's eye
+// position. Expects the final view's viewport and view. Leaves CubeProgram current and no
+// texture bound to the cube-map target.
+void DrawReflectiveTeapot();
