@@ -1,11 +1,9 @@
-// Program entry. For now: a hidden context that proves the GL table resolves.
-#include <cstdio>
+// Program entry: everything happens in RunApplication (app/Application.h).
+#include <string>
+#include <vector>
 
-#include "platform/GLEntryPoints.h"
-#include "platform/HiddenGLContext.h"
+#include "app/Application.h"
 
-int main() {
-  THiddenGLContext Context;
-  std::printf("%s | %s\n", GL.glGetString(GL_RENDERER), GL.glGetString(GL_VERSION));
-  return 0;
+int main(int argc, char** argv) {
+  return RunApplication(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 bool StartVideo(std::string& Error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // The window's close control asks the form to close; the program decides when to end.
@@ -10,6 +13,18 @@ bool StartVideo(std::string& Error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Error = SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to a driver that shows nothing; the program needs a
+  // screen unless one of those was asked for by name.
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  const char* Asked = std::getenv("SDL_VIDEODRIVER");
+  if (Driver && (!std::strcmp(Driver, "offscreen") || !std::strcmp(Driver, "dummy")) &&
+      !(Asked && std::strstr(Asked, Driver))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* Display = std::getenv("DISPLAY");
+    Error = Display && *Display ? std::string("no screen was found on ") + Display
+                                : "DISPLAY is not set and no other screen was found";
     return false;
   }
   return true;

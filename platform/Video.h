@@ -3,8 +3,9 @@
 
 #include <string>
 
-// Starts SDL's video on the X display (or whatever SDL_VIDEODRIVER names). False, with
-// SDL's reason in Error, when there is no display to open.
+// Starts SDL's video on the X display (or whatever SDL_VIDEODRIVER names). False, with the
+// reason in Error, when there is no screen to open; SDL's headless drivers ("offscreen",
+// "dummy") count as a screen only when SDL_VIDEODRIVER names them.
 bool StartVideo(std::string& Error);
 // Stops video and every other SDL subsystem still running.
 void StopPlatform();

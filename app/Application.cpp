@@ -1,0 +1,98 @@
+#include "app/Application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/Benchmark.h"
+#include "app/CommandLine.h"
+#include "app/Unit1.h"
+#include "platform/MessageBox.h"
+#include "platform/Video.h"
+
+namespace {
+
+// The caption of the box that reports an error leaving start-up.
+constexpr const char* ApplicationTitle = "orrery";
+
+int RunForm(const TCommandLine& Command) {
+  std::string VideoError;
+  if (!StartVideo(VideoError)) {
+    std::fprintf(stderr, "orrery: cannot open the display: %s\n", VideoError.c_str());
+    return 1;
+  }
+  // Only a plain interactive run waits on message boxes; the options that drive the
+  // program unattended report on standard error alone.
+  const bool Attended = Command.Frames == 0 && Command.Benchmark == 0;
+  std::unique_ptr<TMessageBox> Box = Attended ? CreateSdlMessageBox() : CreateStderrMessageBox();
+  TMessageBox* PreviousBox = SetMessageBox(Box.get());
+
+  TFormOptions Options;
+  Options.FramesLimit = Command.Benchmark > 0 ? Command.Benchmark : Command.Frames;
+  Options.ScreenshotFile = Command.Screenshot;
+  Options.Unpaced = Command.Benchmark > 0;
+  const char* Trace = std::getenv("ORRERY_TRACE");
+  Options.TraceClose = Trace && *Trace && std::string(Trace) != "0";
+
+  int Status = 0;
+  {
+    TForm1 Form1(Options);
+    TFrameTimer Timer;
+    if (Command.Benchmark > 0) Form1.SetFrameObserver(&Timer);
+    try {
+      Form1.FormCreate();
+    } catch (const std::exception& Error) {
+      ShowMessageBox(Error.what(), ApplicationTitle);
+    }
+    if (Form1.GLLibrariesMissing()) {
+      Status = 1;
+    } else if (!Form1.HasRenderingContext()) {
+      // Nothing can be drawn: the program ends once the message has been dismissed.
+      Status = 1;
+    } else {
+      Form1.ShowAndRun();
+      if (!Form1.ScreenshotWritten()) Status = 1;
+      if (Command.Benchmark > 0) {
+        const TFrameStats Stats = ComputeFrameStats(Timer.TimesMs());
+        PrintFrameStats(std::cout, Stats);
+        std::cout.flush();
+        if (!Command.BenchmarkJson.empty()) {
+          try {
+            WriteFrameStatsJson(Command.BenchmarkJson, Stats, Timer.TimesMs());
+          } catch (const std::exception& Error) {
+            std::fprintf(stderr, "orrery: %s\n", Error.what());
+            Status = 1;
+          }
+        }
+      }
+    }
+  }
+  SetMessageBox(PreviousBox);
+  StopPlatform();
+  return Status;
+}
+
+}  // namespace
+
+int RunApplication(const std::vector<std::string>& Args) {
+  const TCommandLine Command = ParseCommandLine(Args);
+  switch (Command.Action) {
+    case TCommandLine::Help:
+      std::cout << UsageText();
+      return 0;
+    case TCommandLine::Version:
+      std::cout << VersionText() << "\n";
+      return 0;
+    case TCommandLine::UsageError:
+      std::cerr << "orrery: " << Command.Error << "\n" << UsageText();
+      return 2;
+    case TCommandLine::Inspect:
+      std::cerr << "orrery: --inspect is not available in this build\n";
+      return 1;
+    case TCommandLine::Run:
+      break;
+  }
+  return RunForm(Command);
+}

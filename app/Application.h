@@ -1,0 +1,11 @@
+// Program entry as a function: parses the command line, starts the platform, creates Form1,
+// runs its start-up and event loop, and returns the process's exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// 0 after a normal close; 1 when start-up left no rendering context (after its message), when
+// there is no display or no GL library, or when --screenshot could not be written; 2 for a
+// bad command line.
+int RunApplication(const std::vector<std::string>& Args);

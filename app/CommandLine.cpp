@@ -1,0 +1,127 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#ifndef ORRERY_VERSION
+#define ORRERY_VERSION "0"
+#endif
+
+namespace {
+
+// A whole decimal number from 1 to INT_MAX, nothing before or after it.
+bool ParseCount(const std::string& Text, int& Value) {
+  if (Text.empty() || Text[0] < '0' || Text[0] > '9') return false;
+  errno = 0;
+  char* End = nullptr;
+  const long long N = std::strtoll(Text.c_str(), &End, 10);
+  if (errno != 0 || *End != '\0' || N < 1 || N > INT_MAX) return false;
+  Value = static_cast<int>(N);
+  return true;
+}
+
+TCommandLine Fail(const std::string& Error) {
+  TCommandLine Result;
+  Result.Action = TCommandLine::UsageError;
+  Result.Error = Error;
+  return Result;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
+  TCommandLine Result;
+  bool HaveFrames = false, HaveScreenshot = false, HaveBenchmark = false, HaveJson = false;
+  bool HaveInspect = false;
+
+  for (size_t I = 0; I < Args.size(); ++I) {
+    std::string Name = Args[I];
+    std::string Value;
+    bool HasValue = false;
+    const size_t Equals = Name.find('=');
+    if (Name.rfind("--", 0) == 0 && Equals != std::string::npos) {
+      Value = Name.substr(Equals + 1);
+      Name = Name.substr(0, Equals);
+      HasValue = true;
+    }
+    // Takes the option's value from "=VALUE" or from the next argument.
+    auto TakeValue = [&](std::string& Out) {
+      if (HasValue) {
+        Out = Value;
+        return true;
+      }
+      if (I + 1 >= Args.size()) return false;
+      Out = Args[++I];
+      return true;
+    };
+    auto Once = [&](bool& Seen) {
+      if (Seen) return false;
+      Seen = true;
+      return true;
+    };
+
+    if (Name == "--help" || Name == "-h") {
+      if (HasValue) return Fail(Name + " takes no value");
+      Result.Action = TCommandLine::Help;
+      return Result;
+    } else if (Name == "--version") {
+      if (HasValue) return Fail(Name + " takes no value");
+      Result.Action = TCommandLine::Version;
+      return Result;
+    } else if (Name == "--frames" || Name == "--benchmark") {
+      bool& Seen = Name == "--frames" ? HaveFrames : HaveBenchmark;
+      int& Count = Name == "--frames" ? Result.Frames : Result.Benchmark;
+      if (!Once(Seen)) return Fail(Name + " is given twice");
+      std::string Text;
+      if (!TakeValue(Text)) return Fail(Name + " needs a number of frames");
+      if (!ParseCount(Text, Count))
+        return Fail(Name + ": \"" + Text + "\" is not a whole number from 1 to " +
+                    std::to_string(INT_MAX));
+    } else if (Name == "--screenshot" || Name == "--benchmark-json") {
+      bool& Seen = Name == "--screenshot" ? HaveScreenshot : HaveJson;
+      std::string& File = Name == "--screenshot" ? Result.Screenshot : Result.BenchmarkJson;
+      if (!Once(Seen)) return Fail(Name + " is given twice");
+      if (!TakeValue(File) || File.empty()) return Fail(Name + " needs a file name");
+    } else if (Name == "--inspect") {
+      if (!Once(HaveInspect)) return Fail(Name + " is given twice");
+      if (HasValue) Result.InspectFiles.push_back(Value);
+      // Every argument after it up to the next option is a file to inspect.
+      while (I + 1 < Args.size() && Args[I + 1].rfind("--", 0) != 0)
+        Result.InspectFiles.push_back(Args[++I]);
+      if (Result.InspectFiles.empty()) return Fail("--inspect needs at least one file");
+    } else if (Name.rfind("-", 0) == 0) {
+      return Fail("unknown option " + Args[I]);
+    } else {
+      return Fail("unexpected argument \"" + Args[I] + "\"");
+    }
+  }
+
+  if (HaveScreenshot && !HaveFrames) return Fail("--screenshot needs --frames");
+  if (HaveJson && !HaveBenchmark) return Fail("--benchmark-json needs --benchmark");
+  if (HaveFrames && HaveBenchmark) return Fail("--frames and --benchmark cannot be combined");
+  if (HaveInspect && (HaveFrames || HaveBenchmark || HaveScreenshot))
+    return Fail("--inspect cannot be combined with other options");
+  if (HaveInspect) Result.Action = TCommandLine::Inspect;
+  return Result;
+}
+
+std::string UsageText() {
+  return "usage: orrery [OPTION]...\n"
+         "Shows the scene, with the files it reads taken from the working directory.\n"
+         "\n"
+         "  --frames N              close after N frames, as Esc would\n"
+         "  --screenshot FILE       with --frames: write the last final view as a PNG\n"
+         "  --benchmark N           render N frames back to back, with no timer wait, and\n"
+         "                          print the median, 95th percentile and maximum frame time\n"
+         "  --benchmark-json FILE   with --benchmark: the same figures as JSON in FILE\n"
+         "  --inspect FILE...       what the 3DS and image loaders read from each file;\n"
+         "                          nothing is shown on screen\n"
+         "  --help                  this text\n"
+         "  --version               the program's name and version\n"
+         "\n"
+         "Keys: Esc closes, P pauses the planets, Up and Down move the camera nearer and\n"
+         "farther. Mouse: the left button sets the camera's angles, the right its distance.\n";
+}
+
+std::string VersionText() { return std::string("orrery ") + ORRERY_VERSION; }

@@ -1,0 +1,25 @@
+// The command line. With no arguments the program shows the scene exactly as it always
+// does; the options add what users and tests need.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+  enum TAction { Run, Help, Version, Inspect, UsageError };
+  TAction Action = Run;
+  int Frames = 0;              // --frames N: close after N frames; 0 when not given
+  std::string Screenshot;      // --screenshot FILE (needs --frames)
+  int Benchmark = 0;           // --benchmark N: N frames back to back; 0 when not given
+  std::string BenchmarkJson;   // --benchmark-json FILE (needs --benchmark)
+  std::vector<std::string> InspectFiles;  // --inspect FILE...
+  std::string Error;           // for UsageError: what was wrong
+};
+
+// Args without the program name. Options may also be written --name=VALUE.
+TCommandLine ParseCommandLine(const std::vector<std::string>& Args);
+
+// The usage text (ends with a newline).
+std::string UsageText();
+// "orrery VERSION".
+std::string VersionText();

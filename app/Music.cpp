@@ -1,0 +1,10 @@
+#include "app/Music.h"
+
+#include "platform/AudioPlayer.h"
+
+void StartMusic(TAudioPlayer& MediaPlayer1) {
+  MediaPlayer1.Close();
+  MediaPlayer1.SetFileName("orvel.mp3");
+  MediaPlayer1.Open();
+  MediaPlayer1.Play();
+}

@@ -1,0 +1,183 @@
+#include "app/Unit1.h"
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "app/CameraInput.h"
+#include "app/Music.h"
+#include "platform/GLEntryPoints.h"
+#include "platform/Screenshot.h"
+#include "platform/Video.h"
+#include "render/AnimationState.h"
+#include "render/Camera.h"
+
+HDC DC = nullptr;
+HGLRC RC = nullptr;
+
+TForm1::TForm1(TFormOptions Options) : Options_(std::move(Options)) {}
+
+TForm1::~TForm1() {
+  // A form that is torn down without a close (start-up failed) still lets go of its context.
+  if (RC) {
+    DeactivateGLContext();
+    DeleteGLContext(RC);
+    RC = nullptr;
+  }
+  if (DC) {
+    Window.ReleaseDC(DC);
+    DC = nullptr;
+  }
+  ContextCurrent_ = false;
+}
+
+void TForm1::FormCreate() {
+  StartMusic(MediaPlayer1);
+  Init();
+  if (GLLibrariesMissing_) return;
+  // All texturing uses unit 0.
+  GL.glActiveTexture(GL_TEXTURE0);
+  // TODO(render): LoadModels();   the 13 models (an error here skips the room and shaders)
+  // TODO(render): BuildRoom();    the room's display list
+  // TODO(render): LoadShaders();  the six programs
+}
+
+void TForm1::Init() {
+  MediaPlayer1.Hide();
+  TooFar = false;
+  PlanetsRunning = true;
+  TooClose = false;
+  ResetCamera();
+
+  // The outer rectangle, frame included, covers the screen; the client area is smaller.
+  const TScreenSize Screen = ScreenSize();
+  Window.SetCaption("Opengl");
+  Window.SetBounds(0, 0, Screen.Width, Screen.Height);
+
+  ResetAnimationState();
+
+  DC = Window.GetDC();
+  if (!LoadGLLibraries("libGL.so.1", "libGLU.so.1")) {
+    GLLibrariesMissing_ = true;
+    return;
+  }
+  RC = CreateGLContext(DC, TPixelFormat());
+  ActivateGLContext(DC, RC);
+  ContextCurrent_ = true;
+
+  GL.glClearColor(1, 1, 1, 1);
+  GL.glClearDepth(1.0);
+  GL.glEnable(GL_DEPTH_TEST);
+
+  // The projection keeps this aspect for the whole run; only the viewport follows resizes.
+  const TRect Client = Window.ClientRect();
+  GL.glViewport(0, 0, Client.Width, Client.Height);
+  GL.glMatrixMode(GL_PROJECTION);
+  GL.glLoadIdentity();
+  GL.gluPerspective(60.0, double(Client.Width) / double(Client.Height > 0 ? Client.Height : 1),
+                    0.05, 2000.0);
+  GL.glMatrixMode(GL_MODELVIEW);
+  GL.glLoadIdentity();
+
+  GL.glEnable(GL_COLOR_MATERIAL);
+  GL.glEnable(GL_LIGHTING);
+
+  // TODO(render): CreateBloomTexture(); CreateBlurTexture(); CreateSceneTexture();
+  // TODO(render): CreateCubeMapTexture();  the last GL step of Init
+}
+
+void TForm1::Timer1Timer() {
+  // Start-up that stopped before a context existed leaves nothing to draw with.
+  if (!HasRenderingContext()) return;
+
+  StepCameraTour();
+  // TODO(render): EyePos = BloomPass();  it derives the frame's EyePos through UpdateEye.
+  EyePos = UpdateEye();
+  ++FrameCount;
+  // TODO(render): CubeMapPass(-40, 0, 120);  captured from the world point (120, 0, -40)
+
+  // The final view.
+  const TRect Client = Window.ClientRect();
+  GL.glViewport(0, 0, Client.Width, Client.Height);
+  GL.glColor3f(1, 1, 1);
+  GL.glClearColor(0, 0, 0, 0);
+  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GL.glLoadIdentity();
+  ApplyCameraView(EyePos);
+  // TODO(render): CompositePass();
+  // TODO(render): DrawReflectiveTeapot();  uses this frame's EyePos
+
+  if (!Options_.ScreenshotFile.empty() && FramesRendered_ + 1 == Options_.FramesLimit)
+    TakeScreenshot();
+
+  GL.glDisable(GL_TEXTURE_2D);
+  GL.glFlush();
+  SwapGLBuffers(DC);
+  GL.glUseProgram(0);
+}
+
+void TForm1::TakeScreenshot() {
+  const TRect Client = Window.ClientRect();
+  try {
+    WritePng(Options_.ScreenshotFile, ReadBackBuffer(Client.Width, Client.Height));
+  } catch (const std::exception& Error) {
+    std::fprintf(stderr, "orrery: %s\n", Error.what());
+    ScreenshotWritten_ = false;
+  }
+}
+
+void TForm1::FormClose() {
+  ++CloseCount_;
+  if (Options_.TraceClose) {
+    std::fprintf(stderr, "orrery: FormClose\n");
+    std::fflush(stderr);
+  }
+  if (HasRenderingContext()) GL.glUseProgram(0);
+  // The models go while the context is still current, so their texture deletions reach it.
+  // TODO(render): ReleaseModels();
+  if (RC) {
+    DeactivateGLContext();
+    DeleteGLContext(RC);
+    RC = nullptr;
+  }
+  ContextCurrent_ = false;
+  if (DC) {
+    Window.ReleaseDC(DC);
+    DC = nullptr;
+  }
+}
+
+void TForm1::Close() {
+  if (Closing_) return;
+  Closing_ = true;
+  FormClose();
+  if (Loop_) Loop_->Terminate();
+}
+
+void TForm1::ShowAndRun() {
+  if (Closing_) return;
+  Window.Show();
+  TEventLoop Loop(Window, *this, TEventLoopOptions{30, Options_.Unpaced});
+  Loop_ = &Loop;
+  Loop.Run();
+  Loop_ = nullptr;
+}
+
+void TForm1::OnTimer() {
+  if (Closing_) return;
+  if (Observer_) Observer_->FrameStarting();
+  Timer1Timer();
+  if (Observer_) Observer_->FrameEnded();
+  ++FramesRendered_;
+  if (Options_.FramesLimit > 0 && FramesRendered_ >= Options_.FramesLimit) Close();
+}
+
+void TForm1::OnKeyDown(uint16_t Key, TShiftState Shift) { FormKeyDown(*this, Key, Shift); }
+
+void TForm1::OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FormMouseDown(*this, Button, Shift, X, Y);
+}
+
+void TForm1::OnMouseMove(TShiftState Shift, int X, int Y) { FormMouseMove(*this, Shift, X, Y); }
+
+void TForm1::OnCloseRequest() { Close(); }

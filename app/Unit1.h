@@ -1,0 +1,89 @@
+// The main window `Form1`: start-up (FormCreate, Init), the frame loop (Timer1Timer, every
+// 30 ms), the input handlers' binding and shutdown (FormClose).
+//
+// Start-up stops at the first error; the caller shows it and then either ends the program
+// (no rendering context) or runs what was built. No frame runs without a current context,
+// and FormClose runs once, whether Esc, the window's close control or --frames ends the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/AudioPlayer.h"
+#include "platform/EventLoop.h"
+#include "platform/GLContext.h"
+#include "platform/Window.h"
+
+// The window's device context and the rendering context; none outside start-up..shutdown.
+extern HDC DC;
+extern HGLRC RC;
+
+// Told about every frame Timer1Timer renders (the benchmark times frames with it).
+class TFrameObserver {
+ public:
+  virtual ~TFrameObserver() = default;
+  virtual void FrameStarting() = 0;
+  virtual void FrameEnded() = 0;
+};
+
+struct TFormOptions {
+  int FramesLimit = 0;         // close after this many frames, as Esc would; 0: no limit
+  std::string ScreenshotFile;  // with FramesLimit: the last final view as PNG, before the swap
+  bool Unpaced = false;        // frames back to back, no wait for the timer
+  bool TraceClose = false;     // say on standard error when FormClose runs
+};
+
+class TForm1 : public TEventSink {
+ public:
+  explicit TForm1(TFormOptions Options = TFormOptions());
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // The start-up sequence. An error leaves it and the steps after the failing one are skipped.
+  void FormCreate();
+  // Window geometry, state defaults, the rendering context and the fixed GL state.
+  void Init();
+  // The shutdown sequence; runs through Close only.
+  void FormClose();
+  // One frame.
+  void Timer1Timer();
+
+  // Runs FormClose once and ends the event loop.
+  void Close();
+  // Maps the window, then runs the event loop until Close.
+  void ShowAndRun();
+
+  // True when start-up made a rendering context current; frames need it.
+  bool HasRenderingContext() const { return RC != nullptr && ContextCurrent_; }
+  // True when the GL libraries could not be loaded: the program ends without a frame.
+  bool GLLibrariesMissing() const { return GLLibrariesMissing_; }
+  int CloseCount() const { return CloseCount_; }
+  int FramesRendered() const { return FramesRendered_; }
+  // False when the screenshot could not be written (said on standard error).
+  bool ScreenshotWritten() const { return ScreenshotWritten_; }
+  void SetFrameObserver(TFrameObserver* Observer) { Observer_ = Observer; }
+
+  TPlatformWindow Window;     // the form's own window
+  TAudioPlayer MediaPlayer1;  // the background music's player
+
+  // TEventSink: Timer1 and the window's events.
+  void OnTimer() override;
+  void OnKeyDown(uint16_t Key, TShiftState Shift) override;
+  void OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void OnMouseMove(TShiftState Shift, int X, int Y) override;
+  void OnCloseRequest() override;
+
+ private:
+  void TakeScreenshot();
+
+  TFormOptions Options_;
+  TEventLoop* Loop_ = nullptr;
+  TFrameObserver* Observer_ = nullptr;
+  bool ContextCurrent_ = false;
+  bool GLLibrariesMissing_ = false;
+  bool Closing_ = false;
+  int CloseCount_ = 0;
+  int FramesRendered_ = 0;
+  bool ScreenshotWritten_ = true;
+};

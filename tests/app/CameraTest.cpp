@@ -1,0 +1,302 @@
+// The camera: the eye position and its limit flags, the scripted tour, and the keyboard and
+// mouse rules, each as a table of cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/CameraInput.h"
+#include "app/Unit1.h"
+#include "render/AnimationState.h"
+#include "render/Camera.h"
+
+namespace {
+
+void ResetAll() {
+  ResetCamera();
+  ResetAnimationState();
+  SavedDistance = 0;
+}
+
+// ---- UpdateEye ----
+
+struct TEyeCase {
+  const char* Name;
+  double Distance, Azimuth, Elevation;
+  bool TooFarBefore, TooCloseBefore;
+  bool TooFarAfter, TooCloseAfter;
+};
+
+class UpdateEyeFlags : public ::testing::TestWithParam<TEyeCase> {};
+
+TEST_P(UpdateEyeFlags, FollowTheBoxes) {
+  const TEyeCase& C = GetParam();
+  ResetAll();
+  CameraDistance = C.Distance;
+  CameraAzimuth = C.Azimuth;
+  CameraElevation = C.Elevation;
+  TooFar = C.TooFarBefore;
+  TooClose = C.TooCloseBefore;
+  const TEyePos Eye = UpdateEye();
+  EXPECT_EQ(TooFar, C.TooFarAfter);
+  EXPECT_EQ(TooClose, C.TooCloseAfter);
+  EXPECT_DOUBLE_EQ(Eye.X, C.Distance * std::cos(C.Azimuth) * std::cos(C.Elevation));
+  EXPECT_DOUBLE_EQ(Eye.Y, C.Distance * std::sin(C.Azimuth) * std::cos(C.Elevation));
+  EXPECT_DOUBLE_EQ(Eye.Z, C.Distance * std::sin(C.Elevation));
+  EXPECT_EQ(EyePos.X, Eye.X);
+  EXPECT_EQ(EyePos.Y, Eye.Y);
+  EXPECT_EQ(EyePos.Z, Eye.Z);
+}
+
+const double HalfPi = std::acos(0.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateEyeFlags,
+    ::testing::Values(
+        // Start values: eye at about (-41.6, -206.4, 189.3): between the boxes.
+        TEyeCase{"StartBetweenBoxes", 200, 0.7, 1.9, true, true, false, false},
+        TEyeCase{"BeyondOuterOnX", 700, 0, 0, false, false, true, false},
+        TEyeCase{"BeyondOuterOnNegativeZ", 606, 0, -HalfPi, false, true, true, false},
+        TEyeCase{"InsideInner", 10, 0.3, 0.2, false, false, false, true},
+        // Negative distance: the eye on the far side; |coordinates| count.
+        TEyeCase{"NegativeDistanceBeyondOuter", -700, 0, 0, false, false, true, false},
+        // Exactly on a face with nothing beyond: the flag stays as it was, either way.
+        TEyeCase{"OnOuterFaceKeepsTrue", 605, 0, 0, true, false, true, false},
+        TEyeCase{"OnOuterFaceKeepsFalse", 605, 0, 0, false, false, false, false},
+        TEyeCase{"OnNegativeOuterFaceKeepsTrue", -605, 0, 0, true, false, true, false},
+        TEyeCase{"OnInnerFaceKeepsTrue", 25, 0, 0, false, true, false, true},
+        TEyeCase{"OnInnerFaceKeepsFalse", 25, 0, 0, false, false, false, false},
+        TEyeCase{"OnNegativeInnerFaceKeepsTrue", -25, 0, 0, false, true, false, true},
+        // The boxes are cubes, not spheres: (20, 20, 20) lies 34.6 from the origin but inside
+        // the inner cube; (500, 500, 500) lies 866 away but inside the outer cube.
+        TEyeCase{"CornerOfInnerCube", 20 * std::sqrt(3.0), HalfPi / 2, std::atan(1 / std::sqrt(2.0)),
+                 false, false, false, true},
+        TEyeCase{"CornerOfOuterCube", 500 * std::sqrt(3.0), HalfPi / 2, std::atan(1 / std::sqrt(2.0)),
+                 true, false, false, false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- StepCameraTour: the path without input ----
+
+enum TMotion { Still, ElevationUp, ElevationDown, AzimuthUp, AzimuthDown, DistanceUp, DistanceDown };
+
+struct TPathRow {
+  int First, Last;  // frames n, as FrameCount reads when the tour step runs
+  TMotion Motion;
+};
+
+// The tour's path from the start values, frame by frame.
+const TPathRow Path[] = {
+    {0, 20, Still},           {21, 299, ElevationUp},    {300, 926, AzimuthDown},
+    {927, 971, DistanceUp},   {972, 1010, Still},        {1011, 1049, ElevationDown},
+    {1050, 1528, AzimuthUp},  {1529, 1713, DistanceDown}, {1714, 4000, Still},
+};
+
+TMotion ObservedMotion(double E0, double A0, double D0) {
+  const int Moved = (CameraElevation != E0) + (CameraAzimuth != A0) + (CameraDistance != D0);
+  EXPECT_LE(Moved, 1) << "more than one quantity moved in one step";
+  if (CameraElevation > E0) return ElevationUp;
+  if (CameraElevation < E0) return ElevationDown;
+  if (CameraAzimuth > A0) return AzimuthUp;
+  if (CameraAzimuth < A0) return AzimuthDown;
+  if (CameraDistance > D0) return DistanceUp;
+  if (CameraDistance < D0) return DistanceDown;
+  return Still;
+}
+
+TEST(CameraTour, FollowsThePathTableWithoutInput) {
+  ResetAll();
+  for (const TPathRow& Row : Path)
+    for (int N = Row.First; N <= Row.Last; ++N) {
+      FrameCount = N;
+      const double E0 = CameraElevation, A0 = CameraAzimuth, D0 = CameraDistance;
+      StepCameraTour();
+      ASSERT_EQ(ObservedMotion(E0, A0, D0), Row.Motion) << "frame " << N;
+    }
+}
+
+struct TReached {
+  int AfterFrame;
+  double Elevation, Azimuth, Distance;
+};
+
+TEST(CameraTour, ReachesTheTablesValues) {
+  const TReached Checkpoints[] = {
+      {20, 1.9, 0.7, 200},       {299, 3.295, 0.7, 200},    {926, 3.295, -2.435, 200},
+      {971, 3.295, -2.435, 245}, {1049, 3.1, -2.435, 245},  {1528, 3.1, 2.355, 245},
+      {1713, 3.1, 2.355, 60},    {3000, 3.1, 2.355, 60},
+  };
+  ResetAll();
+  int N = 0;
+  for (const TReached& C : Checkpoints) {
+    for (; N <= C.AfterFrame; ++N) {
+      FrameCount = N;
+      StepCameraTour();
+    }
+    EXPECT_NEAR(CameraElevation, C.Elevation, 1e-9) << "after frame " << C.AfterFrame;
+    EXPECT_NEAR(CameraAzimuth, C.Azimuth, 1e-9) << "after frame " << C.AfterFrame;
+    EXPECT_NEAR(CameraDistance, C.Distance, 1e-9) << "after frame " << C.AfterFrame;
+  }
+}
+
+// In phase B the distance is brought back into 55..60 after an arrow key.
+struct TReturnCase {
+  const char* Name;
+  uint16_t Key;
+  double DistanceAfterKey;
+  int FramesBack;
+  double RestDistance;
+};
+
+class PhaseBReturn : public ::testing::TestWithParam<TReturnCase> {};
+
+TEST_P(PhaseBReturn, TourPullsTheDistanceBack) {
+  const TReturnCase& C = GetParam();
+  ResetAll();
+  for (int N = 0; N < 1800; ++N) {
+    FrameCount = N;
+    StepCameraTour();
+  }
+  ASSERT_NEAR(CameraDistance, 60, 1e-9);
+  TForm1 Form;
+  UpdateEye();  // the flags a frame would have left: neither box
+  FormKeyDown(Form, C.Key, 0);
+  EXPECT_EQ(CameraDistance, C.DistanceAfterKey);
+  int N = 1800;
+  for (int I = 0; I < C.FramesBack; ++I, ++N) {
+    EXPECT_NE(CameraDistance, C.RestDistance) << "back too early, after " << I << " frames";
+    FrameCount = N;
+    StepCameraTour();
+  }
+  EXPECT_EQ(CameraDistance, C.RestDistance);
+  FrameCount = N;
+  StepCameraTour();
+  EXPECT_EQ(CameraDistance, C.RestDistance) << "the tour kept moving after coming back";
+  EXPECT_EQ(Form.CloseCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PhaseBReturn,
+                         ::testing::Values(TReturnCase{"Down", 40, 70, 10, 60},
+                                           TReturnCase{"Up", 38, 50, 5, 55}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// ---- FormKeyDown ----
+
+struct TKeyCase {
+  const char* Name;
+  uint16_t Key;
+  bool TooFarFlag, TooCloseFlag;
+  double DistanceAfter, SavedAfter;
+  bool PlanetsAfter;
+  int Closes;
+};
+
+class KeyRules : public ::testing::TestWithParam<TKeyCase> {};
+
+TEST_P(KeyRules, ChangeTheStateAsListed) {
+  const TKeyCase& C = GetParam();
+  ResetAll();
+  CameraDistance = 120;
+  SavedDistance = 7;
+  TooFar = C.TooFarFlag;
+  TooClose = C.TooCloseFlag;
+  TForm1 Form;
+  FormKeyDown(Form, C.Key, 0);
+  EXPECT_EQ(CameraDistance, C.DistanceAfter);
+  EXPECT_EQ(SavedDistance, C.SavedAfter);
+  EXPECT_EQ(PlanetsRunning, C.PlanetsAfter);
+  EXPECT_EQ(Form.CloseCount(), C.Closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyRules,
+    ::testing::Values(
+        TKeyCase{"UpSteps", 38, false, false, 110, 110, true, 0},
+        TKeyCase{"DownSteps", 40, false, false, 130, 130, true, 0},
+        // Blocked steps still record the distance.
+        TKeyCase{"UpWhileTooClose", 38, false, true, 120, 120, true, 0},
+        TKeyCase{"DownWhileTooFar", 40, true, false, 120, 120, true, 0},
+        TKeyCase{"UpWhileTooFar", 38, true, false, 110, 110, true, 0},
+        TKeyCase{"DownWhileTooClose", 40, false, true, 130, 130, true, 0},
+        TKeyCase{"PToggles", 80, false, false, 120, 120, false, 0},
+        TKeyCase{"EscCloses", 27, false, false, 120, 120, true, 1},
+        TKeyCase{"OtherKeyRecords", 65, false, false, 120, 120, true, 0},
+        TKeyCase{"LeftArrowRecords", 37, false, false, 120, 120, true, 0},
+        TKeyCase{"UnmappedKeyRecords", 0xFF, false, false, 120, 120, true, 0}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(KeyRules, PTwiceRestores) {
+  ResetAll();
+  TForm1 Form;
+  FormKeyDown(Form, 80, 0);
+  FormKeyDown(Form, 80, 0);
+  EXPECT_TRUE(PlanetsRunning);
+}
+
+TEST(KeyRules, EveryRepeatCounts) {
+  ResetAll();
+  CameraDistance = 200;
+  TForm1 Form;
+  for (int I = 0; I < 3; ++I) FormKeyDown(Form, 38, 0);  // as auto-repeat delivers them
+  EXPECT_EQ(CameraDistance, 170);
+  EXPECT_EQ(SavedDistance, 170);
+}
+
+TEST(KeyRules, EscClosesOnceWhenRepeated) {
+  ResetAll();
+  TForm1 Form;
+  FormKeyDown(Form, 27, 0);
+  FormKeyDown(Form, 27, 0);
+  EXPECT_EQ(Form.CloseCount(), 1);
+}
+
+// ---- FormMouseMove ----
+
+struct TMouseCase {
+  const char* Name;
+  TShiftState Shift;
+  int X, Y;
+  double Saved;
+  bool TooFarFlag, TooCloseFlag;
+  double AzimuthAfter, ElevationAfter, DistanceAfter;
+};
+
+class MouseRules : public ::testing::TestWithParam<TMouseCase> {};
+
+TEST_P(MouseRules, ChangeTheStateAsListed) {
+  const TMouseCase& C = GetParam();
+  ResetAll();
+  SavedDistance = C.Saved;
+  TooFar = C.TooFarFlag;
+  TooClose = C.TooCloseFlag;
+  TForm1 Form;
+  FormMouseDown(Form, TMouseButton::mbLeft, C.Shift, C.X, C.Y);  // presses change nothing
+  EXPECT_EQ(CameraAzimuth, 0.7);
+  FormMouseMove(Form, C.Shift, C.X, C.Y);
+  EXPECT_DOUBLE_EQ(CameraAzimuth, C.AzimuthAfter);
+  EXPECT_DOUBLE_EQ(CameraElevation, C.ElevationAfter);
+  EXPECT_DOUBLE_EQ(CameraDistance, C.DistanceAfter);
+  EXPECT_EQ(SavedDistance, C.Saved);  // moves never record the distance
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MouseRules,
+    ::testing::Values(
+        TMouseCase{"NoButtonNothing", 0, 300, 400, 0, false, false, 0.7, 1.9, 200},
+        TMouseCase{"MiddleButtonNothing", ssMiddle, 300, 400, 0, false, false, 0.7, 1.9, 200},
+        TMouseCase{"LeftSetsAngles", ssLeft, 300, 400, 0, false, false, -1.5, 2.0, 200},
+        TMouseCase{"LeftAtTopLeftCorner", ssLeft, 0, 0, 0, false, false, 0, 0, 200},
+        TMouseCase{"LeftIgnoresFlags", ssLeft, 100, 50, 0, true, true, -0.5, 0.25, 200},
+        // Before any key SavedDistance is 0: the eye goes to the far side of the origin.
+        TMouseCase{"RightBeforeAnyKey", ssRight, 10, 300, 0, false, false, 0.7, 1.9, -30},
+        TMouseCase{"RightUsesSavedDistance", ssRight, 10, 300, 100, false, false, 0.7, 1.9, 70},
+        // d = -Y: the pointer above the client area (negative Y) moves the eye outwards.
+        TMouseCase{"RightOutwards", ssRight, 10, -50, 100, false, false, 0.7, 1.9, 105},
+        TMouseCase{"RightOutwardsBlockedTooFar", ssRight, 10, -50, 100, true, false, 0.7, 1.9, 200},
+        TMouseCase{"RightInwardsBlockedTooClose", ssRight, 10, 300, 100, false, true, 0.7, 1.9, 200},
+        TMouseCase{"RightInwardsWhileTooFar", ssRight, 10, 300, 100, true, false, 0.7, 1.9, 70},
+        TMouseCase{"RightAtTopEdgeNothing", ssRight, 10, 0, 100, false, false, 0.7, 1.9, 200},
+        TMouseCase{"BothButtons", ssLeft | ssRight, 200, 100, 50, false, false, -1.0, 0.5, 40}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace

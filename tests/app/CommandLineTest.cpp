@@ -1,0 +1,95 @@
+// The command line as a table: arguments in, the parsed options or a usage error out.
+// The table leaves trailing fields at their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+struct TCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  TCommandLine::TAction Action;
+  int Frames = 0;
+  std::string Screenshot;
+  int Benchmark = 0;
+  std::string Json;
+  std::vector<std::string> Inspect;
+};
+
+void PrintTo(const TCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class CommandLineTable : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(CommandLineTable, Parses) {
+  const TCase& C = GetParam();
+  const TCommandLine R = ParseCommandLine(C.Args);
+  ASSERT_EQ(R.Action, C.Action) << R.Error;
+  if (R.Action == TCommandLine::UsageError) {
+    EXPECT_FALSE(R.Error.empty());
+  }
+  if (R.Action == TCommandLine::UsageError || R.Action == TCommandLine::Help ||
+      R.Action == TCommandLine::Version)
+    return;
+  EXPECT_EQ(R.Frames, C.Frames);
+  EXPECT_EQ(R.Screenshot, C.Screenshot);
+  EXPECT_EQ(R.Benchmark, C.Benchmark);
+  EXPECT_EQ(R.BenchmarkJson, C.Json);
+  EXPECT_EQ(R.InspectFiles, C.Inspect);
+}
+
+using A = TCommandLine;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTable,
+    ::testing::Values(
+        TCase{"NoArguments", {}, A::Run},
+        TCase{"Frames", {"--frames", "5"}, A::Run, 5},
+        TCase{"FramesWithEquals", {"--frames=12"}, A::Run, 12},
+        TCase{"FramesAndScreenshot", {"--frames", "5", "--screenshot", "out.png"}, A::Run, 5, "out.png"},
+        TCase{"ScreenshotFirst", {"--screenshot", "a.png", "--frames", "1"}, A::Run, 1, "a.png"},
+        TCase{"Benchmark", {"--benchmark", "100"}, A::Run, 0, "", 100},
+        TCase{"BenchmarkJson", {"--benchmark", "3", "--benchmark-json", "b.json"}, A::Run, 0, "", 3, "b.json"},
+        TCase{"Inspect", {"--inspect", "a.3ds", "b.bmp"}, A::Inspect, 0, "", 0, "", {"a.3ds", "b.bmp"}},
+        TCase{"InspectEquals", {"--inspect=a.3ds", "b.tga"}, A::Inspect, 0, "", 0, "", {"a.3ds", "b.tga"}},
+        TCase{"Help", {"--help"}, A::Help},
+        TCase{"HelpWins", {"--frames", "3", "--help"}, A::Help},
+        TCase{"Version", {"--version"}, A::Version},
+        // Bad options and values.
+        TCase{"Unknown", {"--fast"}, A::UsageError},
+        TCase{"SingleDash", {"-x"}, A::UsageError},
+        TCase{"Positional", {"scene.3ds"}, A::UsageError},
+        TCase{"FramesMissingValue", {"--frames"}, A::UsageError},
+        TCase{"FramesZero", {"--frames", "0"}, A::UsageError},
+        TCase{"FramesNegative", {"--frames", "-3"}, A::UsageError},
+        TCase{"FramesNotANumber", {"--frames", "five"}, A::UsageError},
+        TCase{"FramesTrailingJunk", {"--frames", "5x"}, A::UsageError},
+        TCase{"FramesFraction", {"--frames", "2.5"}, A::UsageError},
+        TCase{"FramesTooLarge", {"--frames", "99999999999"}, A::UsageError},
+        TCase{"FramesPlusSign", {"--frames", "+5"}, A::UsageError},
+        TCase{"FramesTwice", {"--frames", "1", "--frames", "2"}, A::UsageError},
+        TCase{"ScreenshotWithoutFrames", {"--screenshot", "out.png"}, A::UsageError},
+        TCase{"ScreenshotMissingFile", {"--frames", "1", "--screenshot"}, A::UsageError},
+        TCase{"ScreenshotEmptyFile", {"--frames", "1", "--screenshot="}, A::UsageError},
+        TCase{"JsonWithoutBenchmark", {"--benchmark-json", "b.json"}, A::UsageError},
+        TCase{"BenchmarkZero", {"--benchmark", "0"}, A::UsageError},
+        TCase{"FramesWithBenchmark", {"--frames", "1", "--benchmark", "2"}, A::UsageError},
+        TCase{"InspectWithoutFiles", {"--inspect"}, A::UsageError},
+        TCase{"InspectThenOption", {"--inspect", "--frames", "2"}, A::UsageError},
+        TCase{"InspectWithFrames", {"--inspect", "a.3ds", "--frames", "2"}, A::UsageError},
+        TCase{"HelpWithValue", {"--help=yes"}, A::UsageError}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(CommandLineText, UsageNamesEveryOption) {
+  const std::string Usage = UsageText();
+  for (const char* Option : {"--frames", "--screenshot", "--benchmark ", "--benchmark-json",
+                             "--inspect", "--help", "--version"})
+    EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
+  EXPECT_EQ(VersionText().rfind("orrery ", 0), 0u);
+}
+
+}  // namespace
