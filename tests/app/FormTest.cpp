@@ -1,0 +1,189 @@
+// Form1 on a real window and a real GL context: start-up in order, the frame loop, failure
+// handling and shutdown. Runs in a temporary copy of the program's assets folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/Unit1.h"
+#include "platform/Errors.h"
+#include "platform/GLEntryPoints.h"
+#include "platform/Screenshot.h"
+#include "platform/Video.h"
+#include "render/AnimationState.h"
+#include "render/Camera.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string Error;
+    if (!StartVideo(Error)) GTEST_SKIP() << "no screen: " << Error;
+    const fs::path Assets = fs::path(ORRERY_BINARY_DIR) / "assets";
+    if (!fs::exists(Assets / "orvel.mp3")) GTEST_SKIP() << "build the assets first";
+    fs::copy(Assets, Dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Box = std::make_unique<TRecordingMessageBox>();
+    WorkingDir = std::make_unique<TScopedWorkingDir>(Dir.Path());
+  }
+  void TearDown() override {
+    WorkingDir.reset();
+    Box.reset();
+  }
+
+  TTempDir Dir;
+  std::unique_ptr<TRecordingMessageBox> Box;
+  std::unique_ptr<TScopedWorkingDir> WorkingDir;
+};
+
+TEST_F(FormTest, MissingMusicStopsStartUpBeforeAnyGLState) {
+  fs::remove(Dir.File("orvel.mp3"));
+  TForm1 Form;
+  try {
+    Form.FormCreate();
+    FAIL() << "start-up went on without its music";
+  } catch (const EOrreryError& Error) {
+    EXPECT_NE(std::string(Error.what()).find("orvel.mp3"), std::string::npos) << Error.what();
+  }
+  EXPECT_FALSE(Form.HasRenderingContext());
+  EXPECT_EQ(RC, nullptr);
+  EXPECT_FALSE(Form.Window.HasNativeWindow()) << "Init ran";
+  // A tick after such a start-up draws nothing and counts nothing.
+  Form.Timer1Timer();
+  EXPECT_EQ(FrameCount, 0);
+  Form.Close();
+  EXPECT_EQ(Form.CloseCount(), 1);
+}
+
+TEST_F(FormTest, StartUpSetsWindowStateAndGL) {
+  // Values a previous run could have left; Init sets them all back.
+  CameraDistance = 1;
+  TooFar = TooClose = true;
+  PlanetsRunning = false;
+  FrameCount = 77;
+  EarthAngle = 5;
+
+  TForm1 Form;
+  Form.FormCreate();
+  ASSERT_TRUE(Form.HasRenderingContext());
+  EXPECT_TRUE(Box->Messages.empty()) << Box->Messages.front().first;
+  EXPECT_TRUE(Form.MediaPlayer1.IsOpen());
+  EXPECT_FALSE(Form.MediaPlayer1.Visible());
+
+  EXPECT_EQ(Form.Window.Caption(), "Opengl");
+  const TScreenSize Screen = ScreenSize();
+  const TRect Bounds = Form.Window.Bounds();
+  EXPECT_EQ(Bounds.Left, 0);
+  EXPECT_EQ(Bounds.Top, 0);
+  EXPECT_EQ(Bounds.Width, Screen.Width);
+  EXPECT_EQ(Bounds.Height, Screen.Height);
+
+  EXPECT_EQ(CameraDistance, 200.0);
+  EXPECT_EQ(CameraAzimuth, 0.7);
+  EXPECT_EQ(CameraElevation, 1.9);
+  EXPECT_FALSE(TooFar);
+  EXPECT_FALSE(TooClose);
+  EXPECT_TRUE(PlanetsRunning);
+  EXPECT_EQ(FrameCount, 0);
+  EXPECT_EQ(EarthAngle, 0);
+
+  EXPECT_TRUE(GL.glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(GL.glIsEnabled(GL_LIGHTING));
+  EXPECT_TRUE(GL.glIsEnabled(GL_COLOR_MATERIAL));
+  GLint Value = 0;
+  GL.glGetIntegerv(GL_MATRIX_MODE, &Value);
+  EXPECT_EQ(Value, GL_MODELVIEW);
+  GL.glGetIntegerv(GL_ACTIVE_TEXTURE, &Value);
+  EXPECT_EQ(Value, GL_TEXTURE0);
+  GLint Viewport[4];
+  GL.glGetIntegerv(GL_VIEWPORT, Viewport);
+  const TRect Client = Form.Window.ClientRect();
+  EXPECT_EQ(Viewport[2], Client.Width);
+  EXPECT_EQ(Viewport[3], Client.Height);
+  // gluPerspective(60, W / H, 0.05, 2000).
+  GLdouble P[16];
+  GL.glGetDoublev(GL_PROJECTION_MATRIX, P);
+  const double F = 1.0 / std::tan(30.0 * std::acos(-1.0) / 180.0);
+  EXPECT_NEAR(P[5], F, 1e-6);
+  EXPECT_NEAR(P[0], F / (double(Client.Width) / Client.Height), 1e-6);
+  EXPECT_NEAR(P[10], (2000.0 + 0.05) / (0.05 - 2000.0), 1e-6);
+  // Texture-coordinate generation is set up but off.
+  EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_GEN_S));
+  EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_CUBE_MAP));
+
+  Form.Close();
+  EXPECT_EQ(RC, nullptr);
+  EXPECT_EQ(DC, nullptr);
+  EXPECT_FALSE(Form.HasRenderingContext());
+}
+
+TEST_F(FormTest, FramesCountAndLeaveTheStateAsFound) {
+  TForm1 Form;
+  Form.FormCreate();
+  ASSERT_TRUE(Form.HasRenderingContext());
+  for (int I = 1; I <= 25; ++I) {
+    Form.Timer1Timer();
+    ASSERT_EQ(FrameCount, I);
+    GLint Program = -1;
+    GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Program);
+    EXPECT_EQ(Program, 0);
+    EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));
+    GLint Mode = 0;
+    GL.glGetIntegerv(GL_MATRIX_MODE, &Mode);
+    EXPECT_EQ(Mode, GL_MODELVIEW);
+  }
+  // The tour started at frame 21 (n = 21 on the 22nd frame): four elevation steps so far.
+  EXPECT_NEAR(CameraElevation, 1.9 + 4 * 0.005, 1e-12);
+  // The frame's eye came from the camera state.
+  EXPECT_DOUBLE_EQ(EyePos.Z, CameraDistance * std::sin(CameraElevation));
+  Form.Close();
+}
+
+TEST_F(FormTest, CloseRunsFormCloseOnce) {
+  TForm1 Form;
+  Form.FormCreate();
+  Form.Close();
+  Form.Close();
+  Form.OnCloseRequest();
+  EXPECT_EQ(Form.CloseCount(), 1);
+  // No frame after the close.
+  const int Frames = FrameCount;
+  Form.OnTimer();
+  EXPECT_EQ(FrameCount, Frames);
+}
+
+TEST_F(FormTest, FramesLimitEndsTheLoopWithOneCloseAndAScreenshot) {
+  TFormOptions Options;
+  Options.FramesLimit = 3;
+  Options.ScreenshotFile = Dir.File("shot.png");
+  TForm1 Form(Options);
+  Form.FormCreate();
+  ASSERT_TRUE(Form.HasRenderingContext());
+  const TRect Client = Form.Window.ClientRect();
+  Form.ShowAndRun();
+  EXPECT_EQ(Form.FramesRendered(), 3);
+  EXPECT_EQ(FrameCount, 3);
+  EXPECT_EQ(Form.CloseCount(), 1);
+  ASSERT_TRUE(Form.ScreenshotWritten());
+  const TRgbImage Shot = ReadPng(Dir.File("shot.png"));
+  EXPECT_EQ(Shot.Width, Client.Width);
+  EXPECT_EQ(Shot.Height, Client.Height);
+}
+
+TEST_F(FormTest, UnwritableScreenshotIsReported) {
+  TFormOptions Options;
+  Options.FramesLimit = 1;
+  Options.ScreenshotFile = Dir.File("no-such-folder/shot.png");
+  TForm1 Form(Options);
+  Form.FormCreate();
+  Form.ShowAndRun();
+  EXPECT_EQ(Form.CloseCount(), 1);
+  EXPECT_FALSE(Form.ScreenshotWritten());
+}
+
+}  // namespace
