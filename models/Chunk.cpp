@@ -54,14 +54,16 @@ void TChunkStream::Close() {
 }
 
 int64_t TChunkStream::Read(void* Buffer, int64_t Count, int64_t Limit) {
-  const int64_t Available = std::min(Limit, Size()) - Position_;
-  const int64_t N = std::max<int64_t>(0, std::min(Count, Available));
+  const int64_t Wanted = std::max<int64_t>(0, std::min(Count, Limit - Position_));
+  const int64_t N = std::min(Wanted, Size() - Position_);
+  if (N < Wanted) Broken = true;  // the file ends inside the chunk
   if (N > 0) std::memcpy(Buffer, Data_.data() + Position_, static_cast<size_t>(N));
   Position_ += N;
   return N;
 }
 
 void TChunkStream::Advance(int64_t Count) {
+  if (Count > Size() - Position_) Broken = true;  // the file ends inside the chunk
   Position_ = std::min(Size(), Position_ + std::max<int64_t>(0, Count));
 }
 
@@ -127,6 +129,7 @@ void TChunk::ReadWholeText(std::string& Text) {
   Text.assign(static_cast<size_t>(std::max<int64_t>(Rest, 0)), '\0');
   Text.resize(static_cast<size_t>(ReadData(Text.data(), static_cast<int>(Text.size()))));
   if (!Text.empty()) Text.pop_back();
+  Skip();  // nothing, unless the data ended before the chunk did
 }
 
 void TChunk::Skip() {

@@ -35,14 +35,16 @@ class TChunkStream {
   bool IsOpen() const { return Open_; }
 
   // Copies up to Count bytes, stopping at offset Limit and at the end of the data; returns
-  // the number copied.
+  // the number copied. Stopping at the end of the data before Limit breaks the structure.
   int64_t Read(void* Buffer, int64_t Count, int64_t Limit);
-  // Moves forward by Count bytes, no further than the end of the data.
+  // Moves forward by Count bytes, no further than the end of the data (which, when reached
+  // first, breaks the structure).
   void Advance(int64_t Count);
   int64_t Position() const { return Position_; }
   int64_t Size() const { return static_cast<int64_t>(Data_.size()); }
 
-  // Set when a header is cut off, shorter than itself, or outside its parent.
+  // Set when the data ends inside a chunk, or a header is shorter than itself, outside its
+  // parent or nested too deep.
   bool Broken = false;
 
  private:

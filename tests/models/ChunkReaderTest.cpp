@@ -200,21 +200,37 @@ TEST(ChunkReader, AFileThatEndsInsideAHeaderBreaksTheStructure) {
 }
 
 TEST(ChunkReader, AChunkLongerThanTheFileIsReadAsFarAsTheFileGoes) {
-  // A file cut inside a chunk: reads deliver what is there, a skip stops at the end, and the
-  // next header finds nothing.
-  TReader R(Concat({T3DSChunk(0x4D4D).SetLength(1000).Bytes(), {1, 2, 3}}));
-  R.Root.ReadHeader();
-  EXPECT_FALSE(R.Broken());
-  uint8_t Buffer[16];
-  EXPECT_EQ(R.Root.ReadData(Buffer, 16), 3);
-  std::string Text;
-  R.Root.ReadWholeText(Text);  // sized by the data, not by the 991 bytes claimed
-  EXPECT_EQ(Text, "");
-  R.Root.Skip();
-  EXPECT_EQ(R.Position(), 9);
-  TChunk Child(R.Model, &R.Root);
-  EXPECT_EQ(Child.ReadHeader(), 0);
-  EXPECT_TRUE(R.Broken());
+  // A file cut inside a chunk: reads deliver what is there and break the structure, and a
+  // skip stops at the end of the data.
+  for (int Operation = 0; Operation < 3; ++Operation) {
+    TReader R(Concat({T3DSChunk(0x4D4D).SetLength(1000).Bytes(), {1, 2, 3}}));
+    R.Root.ReadHeader();
+    EXPECT_FALSE(R.Broken());
+    uint8_t Buffer[16] = {};
+    std::string Text;
+    switch (Operation) {
+      case 0:
+        EXPECT_EQ(R.Root.ReadData(Buffer, 16), 3);
+        EXPECT_EQ(Buffer[2], 3);
+        break;
+      case 1:
+        R.Root.ReadWholeText(Text);  // sized by the data, not by the 994 bytes claimed
+        EXPECT_EQ(Text, std::string("\x01\x02"));
+        break;
+      case 2:
+        R.Root.Skip();
+        EXPECT_EQ(R.Root.BytesRead, 1000);
+        break;
+    }
+    EXPECT_EQ(R.Position(), 9) << Operation;
+    EXPECT_TRUE(R.Broken()) << Operation;
+    EXPECT_FALSE(R.Root.HasMore()) << Operation;
+  }
+  // Reading up to the end of the data is fine when the chunk ends there too.
+  TReader Exact(T3DSChunk(0x4D4D).U8(1).Bytes());
+  Exact.Root.ReadHeader();
+  Exact.Root.Skip();
+  EXPECT_FALSE(Exact.Broken());
 }
 
 TEST(ChunkReader, NestingDeeperThanTheLimitBreaksTheStructure) {
