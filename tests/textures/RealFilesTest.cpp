@@ -227,7 +227,7 @@ TEST_F(RealImageFiles, EveryFileLoadsRightOrIsRefusedClearly) {
     if (IsPowerOfTwo(Ours.Width) && IsPowerOfTwo(Ours.Height)) {
       GLuint Texture = 0;
       ASSERT_TRUE(LoadTexture(Leaf(Path), Texture, false));
-      EXPECT_EQ(ReadBackTexture(Texture, Ours.Channels == 4 ? GL_RGBA : GL_RGB), Ours.Pixels);
+      EXPECT_EQ(ReadBackTexture(Texture, Ours.Channels == 4 ? GL_RGBA : GL_RGB), std::vector<uint8_t>(Ours.Pixels.begin(), Ours.Pixels.end()));
       GL.glDeleteTextures(1, &Texture);
     }
   }
