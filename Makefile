@@ -19,6 +19,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps build run test clean
 
+# Further test stages (the sanitizer build, fuzzing) name themselves in TEST_STAGES from
+# mk/*.mk; `make test` runs them after the main suite.
+TEST_STAGES :=
+-include mk/*.mk
+
 all: build
 
 # Installs only what is missing; does nothing when every package is present.
@@ -43,6 +48,7 @@ run: build
 
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure --timeout 900
+	@for stage in $(TEST_STAGES); do $(MAKE) --no-print-directory $$stage || exit 1; done
 
 clean:
 	rm -rf $(BUILD)
