@@ -157,7 +157,9 @@ TEST_F(TextureFrontEnd, EachFailureShowsItsMessageAndLeavesTheVariable) {
     EXPECT_EQ(Texture, Untouched);
     ASSERT_EQ(Box.Messages.size(), 1u);
     EXPECT_EQ(Box.Messages[0].first.substr(0, Case.Text.size()), Case.Text);
-    if (Case.Text.back() != ' ') EXPECT_EQ(Box.Messages[0].first, Case.Text);
+    if (Case.Text.back() != ' ') {
+      EXPECT_EQ(Box.Messages[0].first, Case.Text);
+    }
     EXPECT_EQ(Box.Messages[0].second, Case.Caption);
   }
 }
