@@ -179,3 +179,94 @@ std::vector<uint8_t> EncodeBmp32(const TTestImage& Image) {
     }
   return B;
 }
+
+// ---- models and frames ----
+
+#include "assets/writers/ThreeDSWriter.h"
+#include "render/AnimationState.h"
+#include "render/BloomPass.h"
+#include "render/Camera.h"
+#include "render/CompositePass.h"
+#include "render/CubeMapPass.h"
+#include "render/RenderTargets.h"
+#include "render/Room.h"
+#include "render/Scene.h"
+
+T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Centre, float Radius,
+                        int Slices, int Stacks, bool WithTexCoords) {
+  T3DSMeshData Mesh;
+  Mesh.Name = Name;
+  const double Pi = 3.14159265358979323846;
+  for (int J = 0; J <= Stacks; ++J) {
+    const double Latitude = Pi * J / Stacks - Pi / 2;  // south pole first
+    for (int I = 0; I <= Slices; ++I) {
+      const double Longitude = 2 * Pi * I / Slices;
+      // Loaded axes: y is the pole. File axes: loaded (x, y, z) came from file (x, -z, y).
+      const double X = Radius * std::cos(Latitude) * std::cos(Longitude);
+      const double Y = Radius * std::sin(Latitude);
+      const double Z = -Radius * std::cos(Latitude) * std::sin(Longitude);
+      const std::array<float, 3> Loaded = {static_cast<float>(Centre[0] + X),
+                                           static_cast<float>(Centre[1] + Y),
+                                           static_cast<float>(Centre[2] + Z)};
+      Mesh.Vertices.push_back({Loaded[0], -Loaded[2], Loaded[1]});
+      if (WithTexCoords)
+        Mesh.TexCoords.push_back({static_cast<float>(I) / Slices, static_cast<float>(J) / Stacks});
+    }
+  }
+  auto Index = [&](int I, int J) { return static_cast<uint16_t>(J * (Slices + 1) + I); };
+  for (int J = 0; J < Stacks; ++J)
+    for (int I = 0; I < Slices; ++I) {
+      // Longitude grows from +x towards -z (loaded): counter-clockwise seen from outside
+      // when the upper ring follows the lower one.
+      Mesh.Faces.push_back({Index(I, J), Index(I + 1, J), Index(I + 1, J + 1)});
+      Mesh.Faces.push_back({Index(I, J), Index(I + 1, J + 1), Index(I, J + 1)});
+    }
+  return Mesh;
+}
+
+void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
+                      const std::array<uint8_t, 3>& Diffuse, const std::string& TextureFile) {
+  T3DSFileData File;
+  T3DSMaterialData Material;
+  Material.Name = Mesh.Name + "Material";
+  Material.Ambient = Diffuse;
+  Material.Diffuse = Diffuse;
+  Material.Specular = {0, 0, 0};
+  Material.ShininessPercent = 50;
+  Material.TextureFile = TextureFile;
+  File.Materials.push_back(Material);
+  T3DSMeshData Copy = Mesh;
+  Copy.Material = Material.Name;
+  File.Meshes.push_back(Copy);
+  Write3DSFile(Path, File);
+}
+
+void RenderFrame(int Width, int Height) {
+  // The camera is the test's: no tour step.
+  EyePos = BloomPass();
+  ++FrameCount;
+  CubeMapPass(-40, 0, 120);
+  GL.glViewport(0, 0, Width, Height);
+  GL.glColor3f(1, 1, 1);
+  GL.glClearColor(0, 0, 0, 0);
+  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GL.glLoadIdentity();
+  ApplyCameraView(EyePos);
+  CompositePass();
+  DrawReflectiveTeapot();
+  GL.glDisable(GL_TEXTURE_2D);
+  GL.glFlush();
+  GL.glUseProgram(0);
+}
+
+void ResetSceneState() {
+  ResetCamera();
+  ResetAnimationState();
+  ReleaseModels();
+  RoomList = 0;
+  RoomTexture = 0;
+  CreateBloomTexture();
+  CreateBlurTexture();
+  CreateSceneTexture();
+  CreateCubeMapTexture();
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/writers/ThreeDSWriter.h"
 #include "tests/support/TestSupport.h"
 
 // The drawable of the GLTest context.
@@ -52,3 +53,21 @@ TTestImage MakeQuadrantImage(int Width, int Height);  // four colours, one per q
 // BMP files of other depths than 24 bits, for the room loader.
 std::vector<uint8_t> EncodeBmp8Palettised(const TTestImage& Image);
 std::vector<uint8_t> EncodeBmp32(const TTestImage& Image);
+
+// A UV sphere as a 3DS mesh. Centre and radius are given in the loaded model's axes (the
+// loader turns the file's (x, y, z) into (x, z, -y)); faces wind counter-clockwise seen from
+// outside. With texture coordinates when WithTexCoords.
+T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Centre, float Radius,
+                        int Slices, int Stacks, bool WithTexCoords);
+// Writes a model of one mesh with one material (untextured when TextureFile is empty).
+void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
+                      const std::array<uint8_t, 3>& Diffuse, const std::string& TextureFile = "");
+
+// One frame's passes in the order of the frame loop, with the test's own camera (no tour
+// step) and a Width x Height final view: bloom, frame count, cube map, final view, mirror
+// teapot, frame end (2D texturing off, program 0; no swap, so the back buffer can be read).
+void RenderFrame(int Width = ContextSize, int Height = ContextSize);
+
+// Process-wide scene state put back to start-up values: camera, animation, no models, no
+// room; the render targets created afresh on the current context.
+void ResetSceneState();
