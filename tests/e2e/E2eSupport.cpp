@@ -1,0 +1,169 @@
+#include "tests/e2e/E2eSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+TChild::TChild(const std::vector<std::string>& Argv, const TOptions& Options) {
+  std::fflush(nullptr);
+  Pid_ = fork();
+  if (Pid_ != 0) return;
+  // The child: its own process group, so that a kill reaches anything it starts.
+  setpgid(0, 0);
+  if (!Options.WorkingDir.empty() && chdir(Options.WorkingDir.c_str()) != 0) _exit(126);
+  for (const std::string& Name : Options.UnsetEnv) unsetenv(Name.c_str());
+  for (const std::string& Entry : Options.SetEnv) putenv(strdup(Entry.c_str()));
+  auto Redirect = [](const std::string& File, int Fd) {
+    const int Target = open(File.empty() ? "/dev/null" : File.c_str(),
+                            O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (Target >= 0) dup2(Target, Fd);
+  };
+  Redirect(Options.StdoutFile, STDOUT_FILENO);
+  Redirect(Options.StderrFile, STDERR_FILENO);
+  const int In = open("/dev/null", O_RDONLY);
+  if (In >= 0) dup2(In, STDIN_FILENO);
+  std::vector<char*> Args;
+  for (const std::string& A : Argv) Args.push_back(const_cast<char*>(A.c_str()));
+  Args.push_back(nullptr);
+  execvp(Args[0], Args.data());
+  _exit(127);
+}
+
+TChild::~TChild() { Kill(); }
+
+bool TChild::WaitExit(int BoundMs, int& Status) {
+  if (Pid_ <= 0) return false;
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
+  while (true) {
+    int Raw = 0;
+    const pid_t Done = waitpid(Pid_, &Raw, WNOHANG);
+    if (Done == Pid_) {
+      Reaped_ = true;
+      Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : 128 + WTERMSIG(Raw);
+      return true;
+    }
+    if (Done < 0 || std::chrono::steady_clock::now() > End) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool TChild::Running() {
+  if (Pid_ <= 0 || Reaped_) return false;
+  int Raw = 0;
+  if (waitpid(Pid_, &Raw, WNOHANG) == Pid_) {
+    Reaped_ = true;
+    return false;
+  }
+  return true;
+}
+
+void TChild::Kill() {
+  if (Pid_ <= 0 || Reaped_) return;
+  kill(-Pid_, SIGKILL);
+  kill(Pid_, SIGKILL);
+  int Raw = 0;
+  waitpid(Pid_, &Raw, 0);
+  Reaped_ = true;
+}
+
+TXServer::TXServer(bool WithWindowManager) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) {
+    Error_ = "pipe failed";
+    return;
+  }
+  TChild::TOptions Options;
+  Options.KeepFd = Pipe[1];
+  Xvfb_ = std::make_unique<TChild>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0",
+                               "1920x1080x24", "-nolisten", "tcp", "-noreset"},
+      Options);
+  close(Pipe[1]);
+  // Xvfb writes its display number once it accepts connections.
+  std::string Number;
+  char C;
+  while (read(Pipe[0], &C, 1) == 1 && C != '\n') Number += C;
+  close(Pipe[0]);
+  if (Number.empty()) {
+    Error_ = "Xvfb did not start";
+    return;
+  }
+  Display_ = ":" + Number;
+  if (WithWindowManager) {
+    TChild::TOptions WmOptions;
+    WmOptions.SetEnv = {"DISPLAY=" + Display_};
+    WindowManager_ = std::make_unique<TChild>(std::vector<std::string>{"openbox"}, WmOptions);
+    if (!WaitFor([&] { return RunTool(Display_, "wmctrl -m") == 0; })) {
+      Error_ = "openbox did not start";
+      return;
+    }
+  }
+  Ready_ = true;
+}
+
+TXServer::~TXServer() {
+  WindowManager_.reset();
+  Xvfb_.reset();
+}
+
+int RunTool(const std::string& Display, const std::string& Command, std::string* Output) {
+  const std::string Line = "DISPLAY=" + Display + " " + Command + " 2>/dev/null";
+  FILE* Pipe = popen(Line.c_str(), "r");
+  if (!Pipe) return -1;
+  std::string Text;
+  char Buffer[4096];
+  size_t N;
+  while ((N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Text.append(Buffer, N);
+  const int Raw = pclose(Pipe);
+  if (Output) *Output = Text;
+  return WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+}
+
+bool HaveTools(const std::vector<std::string>& Names) {
+  for (const std::string& Name : Names)
+    if (std::system(("command -v " + Name + " >/dev/null 2>&1").c_str()) != 0) return false;
+  return true;
+}
+
+bool WaitFor(const std::function<bool()>& Condition, int BoundMs) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
+  while (!Condition()) {
+    if (std::chrono::steady_clock::now() > End) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::string ReadTextFile(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+int CountOf(const std::string& Text, const std::string& Needle) {
+  int Count = 0;
+  for (size_t At = Text.find(Needle); At != std::string::npos; At = Text.find(Needle, At + 1))
+    ++Count;
+  return Count;
+}
+
+TAssetsCopy::TAssetsCopy() {
+  const fs::path Assets = fs::path(ORRERY_BINARY_DIR) / "assets";
+  std::error_code Error;
+  if (!fs::exists(Assets / "orvel.mp3", Error)) return;
+  fs::copy(Assets, Dir_.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+           Error);
+  Ready_ = !Error;
+}
+
+std::string OrreryBinary() { return std::string(ORRERY_BINARY_DIR) + "/orrery"; }

@@ -1,0 +1,225 @@
+// The real program under its own Xvfb screen (1920 x 1080), driven with real X input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/Screenshot.h"
+#include "tests/e2e/E2eSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bounds that only keep a hung program from hanging the suite; no speed is measured.
+constexpr int ExitBoundMs = 60000;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void Start(bool WithWindowManager) {
+    if (!HaveTools({"Xvfb", "xdotool", "xwininfo", "xprop", "wmctrl", "openbox"}))
+      GTEST_SKIP() << "Xvfb, xdotool, xwininfo, xprop, wmctrl or openbox is missing";
+    ASSERT_TRUE(Assets.Ready()) << "the assets folder is not built";
+    Server = std::make_unique<TXServer>(WithWindowManager);
+    ASSERT_TRUE(Server->Ready()) << Server->Error();
+  }
+
+  // The program in the assets copy, on the test's screen, FormClose traced on stderr.
+  std::unique_ptr<TChild> Launch(const std::vector<std::string>& Args) {
+    std::vector<std::string> Argv = {OrreryBinary()};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    TChild::TOptions Options;
+    Options.WorkingDir = Assets.Path();
+    Options.SetEnv = {"DISPLAY=" + Server->Display(), "SDL_AUDIODRIVER=dummy", "ORRERY_TRACE=1"};
+    Options.UnsetEnv = {"WAYLAND_DISPLAY"};
+    Options.StdoutFile = Assets.File("stdout.txt");
+    Options.StderrFile = Assets.File("stderr.txt");
+    return std::make_unique<TChild>(Argv, Options);
+  }
+
+  std::string Stderr() const { return ReadTextFile(Assets.File("stderr.txt")); }
+
+  // The id of the mapped window whose name is exactly Name, or "". (xwininfo reads names of
+  // every text type; SDL's message box names its window in UTF-8.)
+  std::string FindWindow(const std::string& Name) {
+    std::string Out;
+    if (RunTool(Server->Display(), "xwininfo -name '" + Name + "'", &Out) != 0) return "";
+    const size_t At = Out.find("Window id: ");
+    if (At == std::string::npos || Out.find("IsViewable") == std::string::npos) return "";
+    std::istringstream In(Out.substr(At + 11));
+    std::string Id;
+    In >> Id;
+    return Id;
+  }
+
+  std::string WaitForWindow(const std::string& Name) {
+    std::string Id;
+    WaitFor([&] { return !(Id = FindWindow(Name)).empty(); });
+    return Id;
+  }
+
+  // Absolute position and size of a window as xwininfo reports them.
+  struct TGeometry {
+    int X = -1, Y = -1, Width = -1, Height = -1;
+  };
+  TGeometry Geometry(const std::string& Id) {
+    std::string Out;
+    RunTool(Server->Display(), "xwininfo -id " + Id, &Out);
+    TGeometry G;
+    std::istringstream In(Out);
+    std::string Line;
+    while (std::getline(In, Line)) {
+      auto Value = [&](const char* Key, int& Target) {
+        const size_t At = Line.find(Key);
+        if (At != std::string::npos) Target = std::atoi(Line.c_str() + At + std::strlen(Key));
+      };
+      Value("Absolute upper-left X:", G.X);
+      Value("Absolute upper-left Y:", G.Y);
+      Value("Width:", G.Width);
+      Value("Height:", G.Height);
+    }
+    return G;
+  }
+
+  TAssetsCopy Assets;
+  std::unique_ptr<TXServer> Server;
+};
+
+TEST_F(ProgramTest, WindowCoversTheScreenAndEscEndsTheRun) {
+  Start(false);
+  auto Program = Launch({});
+  const std::string Id = WaitForWindow("Opengl");
+  ASSERT_FALSE(Id.empty()) << "no window titled \"Opengl\"; stderr:\n" << Stderr();
+  // Without a window manager there is no frame: the client area is the whole screen.
+  const TGeometry G = Geometry(Id);
+  EXPECT_EQ(G.X, 0);
+  EXPECT_EQ(G.Y, 0);
+  EXPECT_EQ(G.Width, 1920);
+  EXPECT_EQ(G.Height, 1080);
+
+  ASSERT_EQ(RunTool(Server->Display(), "xdotool windowfocus --sync " + Id + " key Escape"), 0);
+  int Status = -1;
+  ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "Esc did not end the program";
+  EXPECT_EQ(Status, 0) << Stderr();
+  EXPECT_EQ(CountOf(Stderr(), "orrery: FormClose"), 1) << Stderr();
+}
+
+TEST_F(ProgramTest, MissingMusicShowsItsMessageAndEndsWithoutAContext) {
+  Start(false);
+  fs::remove(Assets.File("orvel.mp3"));
+  auto Program = Launch({});
+  // The box's text goes to standard error before the box is shown.
+  ASSERT_TRUE(WaitFor([&] { return Stderr().find("orvel.mp3") != std::string::npos; }))
+      << "no message about orvel.mp3; stderr:\n" << Stderr();
+  // The SDL box, captioned with the program's title, waits for its OK: answer it with
+  // Return, as a user would.
+  const std::string Box = WaitForWindow("orrery");
+  ASSERT_FALSE(Box.empty()) << "no message box on screen";
+  EXPECT_TRUE(FindWindow("Opengl").empty()) << "the GL window exists although Init was skipped";
+  EXPECT_TRUE(Program->Running()) << "the program did not wait for the box";
+  ASSERT_EQ(RunTool(Server->Display(), "xdotool windowfocus --sync " + Box + " key Return"), 0);
+  int Status = -1;
+  ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "the program did not end";
+  EXPECT_NE(Status, 0);
+  EXPECT_EQ(Stderr().find("FormClose"), std::string::npos) << "a form that never ran closed";
+}
+
+TEST_F(ProgramTest, FramesAndScreenshotWriteAFullScreenPng) {
+  Start(false);
+  auto Program = Launch({"--frames", "5", "--screenshot", "out.png"});
+  int Status = -1;
+  ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "--frames 5 did not end the program";
+  EXPECT_EQ(Status, 0) << Stderr();
+  EXPECT_EQ(CountOf(Stderr(), "orrery: FormClose"), 1) << Stderr();
+  const TRgbImage Shot = ReadPng(Assets.File("out.png"));
+  EXPECT_EQ(Shot.Width, 1920);
+  EXPECT_EQ(Shot.Height, 1080);
+}
+
+TEST_F(ProgramTest, CloseControlUnderAWindowManagerClosesOnce) {
+  Start(true);
+  auto Program = Launch({});
+  const std::string Id = WaitForWindow("Opengl");
+  ASSERT_FALSE(Id.empty()) << "no window titled \"Opengl\"; stderr:\n" << Stderr();
+  // The outer rectangle (client plus the manager's frame) covers the screen once the
+  // manager has published its frame extents.
+  std::string Extents;
+  int Left = 0, Right = 0, Top = 0, Bottom = 0;
+  TGeometry G;
+  const bool Fitted = WaitFor([&] {
+    RunTool(Server->Display(), "xprop -id " + Id + " _NET_FRAME_EXTENTS", &Extents);
+    const size_t At = Extents.find('=');
+    if (At == std::string::npos ||
+        std::sscanf(Extents.c_str() + At + 1, " %d, %d, %d, %d", &Left, &Right, &Top, &Bottom) != 4)
+      return false;
+    G = Geometry(Id);
+    return Top > 0 && G.X - Left == 0 && G.Y - Top == 0 && G.Width + Left + Right == 1920 &&
+           G.Height + Top + Bottom == 1080;
+  });
+  EXPECT_TRUE(Fitted) << "frame " << Left << "," << Right << "," << Top << "," << Bottom
+                      << " client " << G.X << "," << G.Y << " " << G.Width << "x" << G.Height;
+
+  ASSERT_EQ(RunTool(Server->Display(), "wmctrl -c Opengl"), 0);
+  int Status = -1;
+  ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "the close request did not end the program";
+  EXPECT_EQ(Status, 0) << Stderr();
+  EXPECT_EQ(CountOf(Stderr(), "orrery: FormClose"), 1) << Stderr();
+}
+
+TEST_F(ProgramTest, NoDisplayIsAClearErrorNotACrash) {
+  ASSERT_TRUE(Assets.Ready()) << "the assets folder is not built";
+  TChild::TOptions Options;
+  Options.WorkingDir = Assets.Path();
+  Options.UnsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  Options.SetEnv = {"SDL_AUDIODRIVER=dummy"};
+  Options.StderrFile = Assets.File("stderr.txt");
+  TChild Program({OrreryBinary()}, Options);
+  int Status = -1;
+  ASSERT_TRUE(Program.WaitExit(ExitBoundMs, Status));
+  EXPECT_EQ(Status, 1) << Stderr();
+  EXPECT_NE(Stderr().find("orrery: cannot open the display"), std::string::npos) << Stderr();
+}
+
+struct TOptionCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  int Status;
+  const char* InStdout;  // "" when standard output must stay empty
+  const char* InStderr;
+};
+
+class ProgramOptions : public ::testing::TestWithParam<TOptionCase> {};
+
+TEST_P(ProgramOptions, ExitAndPrintAsListed) {
+  const TOptionCase& C = GetParam();
+  TTempDir Dir;
+  std::vector<std::string> Argv = {OrreryBinary()};
+  Argv.insert(Argv.end(), C.Args.begin(), C.Args.end());
+  TChild::TOptions Options;
+  Options.WorkingDir = Dir.Path();
+  Options.StdoutFile = Dir.File("out.txt");
+  Options.StderrFile = Dir.File("err.txt");
+  TChild Program(Argv, Options);
+  int Status = -1;
+  ASSERT_TRUE(Program.WaitExit(ExitBoundMs, Status));
+  EXPECT_EQ(Status, C.Status);
+  const std::string Out = ReadTextFile(Dir.File("out.txt"));
+  const std::string Err = ReadTextFile(Dir.File("err.txt"));
+  if (*C.InStdout) EXPECT_NE(Out.find(C.InStdout), std::string::npos) << Out;
+  else EXPECT_EQ(Out, "");
+  EXPECT_NE(Err.find(C.InStderr), std::string::npos) << Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramOptions,
+    ::testing::Values(TOptionCase{"Help", {"--help"}, 0, "usage: orrery", ""},
+                      TOptionCase{"Version", {"--version"}, 0, "orrery ", ""},
+                      TOptionCase{"Unknown", {"--bogus"}, 2, "", "usage: orrery"},
+                      TOptionCase{"BadValue", {"--frames", "many"}, 2, "", "usage: orrery"},
+                      TOptionCase{"ScreenshotAlone", {"--screenshot", "a.png"}, 2, "", "--frames"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
