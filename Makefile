@@ -15,8 +15,6 @@ PACKAGES := build-essential cmake pkg-config git \
             xvfb xauth xdotool wmctrl x11-utils openbox \
             lib3ds-dev libstb-dev clang libclang-rt-14-dev
 
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-
 .PHONY: all deps build run test clean
 
 # Further test stages (the sanitizer build, fuzzing) name themselves in TEST_STAGES from
@@ -26,15 +24,19 @@ TEST_STAGES :=
 
 all: build
 
-# Installs only what is missing; does nothing when every package is present.
+# Installs only what is missing; does nothing when every package is present. Runs apt-get
+# directly as root, through sudo otherwise (sudo drops the environment, hence `env`).
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then as_root=; \
+	  elif command -v sudo >/dev/null 2>&1; then as_root=sudo; \
+	  else echo "make deps: installing $$missing needs root or sudo" >&2; exit 1; fi; \
 	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	  $$as_root apt-get update && \
+	  $$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
