@@ -1,0 +1,380 @@
+// What the scene holds and how it moves: the slots and their files, where each body is drawn,
+// how the angles advance per scene draw and per frame, the fast window and the pause.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "models/Unit3DS.h"
+#include "platform/GLEntryPoints.h"
+#include "render/AnimationState.h"
+#include "render/BloomPass.h"
+#include "render/Camera.h"
+#include "render/CompositePass.h"
+#include "render/CubeMapPass.h"
+#include "render/Scene.h"
+#include "tests/render/RenderFixtures.h"
+
+namespace {
+
+using TMatrix = std::array<double, 16>;  // column-major, as GL keeps it
+
+TMatrix Identity() {
+  TMatrix M{};
+  M[0] = M[5] = M[10] = M[15] = 1;
+  return M;
+}
+
+TMatrix Multiply(const TMatrix& A, const TMatrix& B) {
+  TMatrix M{};
+  for (int C = 0; C < 4; ++C)
+    for (int R = 0; R < 4; ++R)
+      for (int K = 0; K < 4; ++K) M[C * 4 + R] += A[K * 4 + R] * B[C * 4 + K];
+  return M;
+}
+
+TMatrix Translate(double X, double Y, double Z) {
+  TMatrix M = Identity();
+  M[12] = X, M[13] = Y, M[14] = Z;
+  return M;
+}
+
+TMatrix Scale(double S) {
+  TMatrix M = Identity();
+  M[0] = M[5] = M[10] = S;
+  return M;
+}
+
+// Rotation by Degrees about the axis (X, Y, Z), normalised, as glRotate defines it.
+TMatrix Rotate(double Degrees, double X, double Y, double Z) {
+  const double L = std::sqrt(X * X + Y * Y + Z * Z);
+  X /= L, Y /= L, Z /= L;
+  const double A = Degrees * 3.14159265358979323846 / 180, C = std::cos(A), S = std::sin(A);
+  TMatrix M = Identity();
+  M[0] = X * X * (1 - C) + C, M[4] = X * Y * (1 - C) - Z * S, M[8] = X * Z * (1 - C) + Y * S;
+  M[1] = Y * X * (1 - C) + Z * S, M[5] = Y * Y * (1 - C) + C, M[9] = Y * Z * (1 - C) - X * S;
+  M[2] = X * Z * (1 - C) - Y * S, M[6] = Y * Z * (1 - C) + X * S, M[10] = Z * Z * (1 - C) + C;
+  return M;
+}
+
+// Records, at every model triangle sent, the modelview matrix and the first vertex's x, which
+// the fixture models set to their slot number. Wraps the real entry points and forwards.
+struct TDrawRecord {
+  TMatrix Matrix;
+  int Slot;
+};
+std::vector<TDrawRecord>* Records = nullptr;
+decltype(GL.glBegin) RealBegin = nullptr;
+decltype(GL.glVertex3f) RealVertex = nullptr;
+bool AwaitingVertex = false;
+
+void RecordingBegin(GLenum Mode) {
+  float M[16];
+  GL.glGetFloatv(GL_MODELVIEW_MATRIX, M);
+  TDrawRecord Record;
+  for (int I = 0; I < 16; ++I) Record.Matrix[I] = M[I];
+  Record.Slot = -1;
+  Records->push_back(Record);
+  AwaitingVertex = true;
+  RealBegin(Mode);
+}
+
+void RecordingVertex(GLfloat X, GLfloat Y, GLfloat Z) {
+  if (AwaitingVertex) Records->back().Slot = static_cast<int>(std::lround(X));
+  AwaitingVertex = false;
+  RealVertex(X, Y, Z);
+}
+
+class TDrawRecorder {
+ public:
+  TDrawRecorder() {
+    Records = &Draws;
+    RealBegin = GL.glBegin;
+    RealVertex = GL.glVertex3f;
+    GL.glBegin = RecordingBegin;
+    GL.glVertex3f = RecordingVertex;
+  }
+  ~TDrawRecorder() {
+    GL.glBegin = RealBegin;
+    GL.glVertex3f = RealVertex;
+    Records = nullptr;
+  }
+  std::vector<TDrawRecord> Draws;
+};
+
+class Scene : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    ResetToStartupState();
+    ResetSceneState();
+  }
+  void TearDown() override { ResetSceneState(); }
+
+  // One model file per slot, named as the slot's file, each a single triangle whose first
+  // vertex has x = the slot number; its object is named after its file.
+  void WriteSlotModels(const TTempDir& Dir) {
+    for (int Slot = 0; Slot < ModelCount; ++Slot) {
+      T3DSFileData File;
+      T3DSMeshData Mesh;
+      Mesh.Name = std::string(ModelFiles[Slot]).substr(0, 10);
+      const float X = static_cast<float>(Slot);
+      Mesh.Vertices = {{X, 0, 0}, {X + 1, 0, 0}, {X, 1, 0}};
+      Mesh.Faces = {{0, 1, 2}};
+      File.Meshes.push_back(Mesh);
+      Write3DSFile(Dir.File(ModelFiles[Slot]), File);
+    }
+  }
+  void LoadSlotModels() {
+    TTempDir Dir;
+    WriteSlotModels(Dir);
+    TScopedWorkingDir Cwd(Dir.Path());
+    LoadModels();
+  }
+};
+
+void ExpectMatrix(const TMatrix& Seen, const TMatrix& Want, const std::string& What) {
+  for (int I = 0; I < 16; ++I)
+    EXPECT_NEAR(Seen[I], Want[I], 1e-3 * (1 + std::fabs(Want[I]))) << What << " element " << I;
+}
+
+TEST_F(Scene, LoadModelsFillsTheThirteenSlotsInOrder) {
+  LoadSlotModels();
+  const char* Names[ModelCount] = {"stol.3ds", "mirror.3ds", "sun.3ds", "moon.3ds", "mercury.3ds",
+                                   "venus.3ds", "earth.3ds", "mars.3ds", "jupiter.3ds", "saturn.3ds",
+                                   "uran.3ds", "neptun.3ds", "teapot.3ds"};
+  for (int Slot = 0; Slot < ModelCount; ++Slot) {
+    EXPECT_STREQ(ModelFiles[Slot], Names[Slot]);
+    ASSERT_TRUE(Models[Slot]) << Slot;
+    ASSERT_EQ(Models[Slot]->ObjectCount(), 1) << Slot;
+    EXPECT_EQ(Models[Slot]->Objects[0]->Name, std::string(Names[Slot]).substr(0, 10));
+  }
+}
+
+TEST_F(Scene, AModelThatCannotBeLoadedIsNamedOnceAndStaysEmpty) {
+  TTempDir Dir;
+  WriteSlotModels(Dir);
+  std::filesystem::remove(Dir.File("venus.3ds"));
+  Dir.Write("saturn.3ds", std::string("this is not a 3DS file"));
+  TScopedWorkingDir Cwd(Dir.Path());
+  TRecordingMessageBox Box;
+  testing::internal::CaptureStderr();
+  LoadModels();
+  const std::string Errors = testing::internal::GetCapturedStderr();
+  for (const char* Missing : {"venus.3ds", "saturn.3ds"}) {
+    const size_t First = Errors.find(Missing);
+    EXPECT_NE(First, std::string::npos) << Errors;
+    EXPECT_EQ(Errors.find(Missing, First + 1), std::string::npos) << Errors;
+  }
+  EXPECT_EQ(Errors.find("mars.3ds"), std::string::npos) << Errors;
+  EXPECT_TRUE(Box.Messages.empty());
+  ASSERT_TRUE(Models[5] && Models[9]);
+  EXPECT_EQ(Models[5]->ObjectCount(), 0);
+  EXPECT_EQ(Models[9]->ObjectCount(), 0);
+  EXPECT_EQ(Models[10]->ObjectCount(), 1);
+}
+
+TEST_F(Scene, EachBodyIsDrawnInItsPlaceAndTheStackIsLeftAsFound) {
+  LoadSlotModels();
+  MercuryAngle = 10, VenusAngle = 20, EarthAngle = 30, MoonAngle = 40, MarsAngle = 50;
+  JupiterAngle = 60, SaturnAngle = 70, UranusAngle = 80, NeptuneAngle = 90;
+  PlanetsRunning = false;
+  // Some view, so the drawing is seen to start from the current matrix.
+  GL.gluLookAt(30, -40, 50, 0, 0, 0, 0, 0, 1);
+  float ViewF[16];
+  GL.glGetFloatv(GL_MODELVIEW_MATRIX, ViewF);
+  TMatrix View;
+  for (int I = 0; I < 16; ++I) View[I] = ViewF[I];
+  GLint DepthBefore = 0;
+  GL.glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &DepthBefore);
+
+  TDrawRecorder Recorder;
+  DrawSun();
+  DrawTable();
+  DrawTeapot1();
+  DrawTeapot2();
+  DrawSolarSystem(false);
+
+  struct TExpected {
+    int Slot;
+    TMatrix Matrix;
+    const char* Name;
+  };
+  auto Body = [&](double Angle, double R, double S, bool Upright) {
+    TMatrix M = Multiply(View, Multiply(Rotate(Angle, 0, 0, 1), Multiply(Translate(R, R, 0), Scale(S))));
+    return Upright ? Multiply(M, Rotate(90, 1, 0, 0)) : M;
+  };
+  auto Teapot = [&](double X, double Y, double Z, double Spin) {
+    return Multiply(View, Multiply(Translate(X, Y, Z),
+                                   Multiply(Rotate(90, 1, 0, 0),
+                                            Multiply(Translate(4, 0, 4),
+                                                     Multiply(Rotate(Spin, 0, 1, 0),
+                                                              Multiply(Translate(-4, 0, -4), Scale(1.5)))))));
+  };
+  const TMatrix Earth = Body(30, 29.8, 0.1, false);
+  const std::vector<TExpected> Expected = {
+      {2, View, "sun"},
+      {0, Multiply(View, Multiply(Translate(150, -70, -100), Multiply(Rotate(90, 1, 0, 0), Scale(10)))), "table"},
+      {12, Teapot(120, 0, -60, 30), "first teapot"},
+      {12, Teapot(100, -40, -20, -30), "second teapot"},
+      {4, Body(10, 19.4, 0.0185, false), "Mercury"},
+      {5, Body(20, 25.8, 0.047, false), "Venus"},
+      {6, Earth, "Earth"},
+      {3, Multiply(Earth, Multiply(Rotate(40, 0, 0, 1), Multiply(Translate(12, 12, 0), Scale(0.1)))), "Moon"},
+      {7, Body(50, 27, 0.0235, false), "Mars"},
+      {8, Body(60, 45.9, 0.59, true), "Jupiter"},
+      {9, Body(70, 78, 0.47, true), "Saturn"},
+      {10, Body(80, 100, 0.2, false), "Uranus"},
+      {11, Body(90, 130, 0.19, false), "Neptune"},
+  };
+  ASSERT_EQ(Recorder.Draws.size(), Expected.size());
+  for (size_t I = 0; I < Expected.size(); ++I) {
+    EXPECT_EQ(Recorder.Draws[I].Slot, Expected[I].Slot) << Expected[I].Name;
+    ExpectMatrix(Recorder.Draws[I].Matrix, Expected[I].Matrix, Expected[I].Name);
+  }
+  GLint DepthAfter = 0;
+  GL.glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &DepthAfter);
+  EXPECT_EQ(DepthAfter, DepthBefore);
+  float After[16];
+  GL.glGetFloatv(GL_MODELVIEW_MATRIX, After);
+  for (int I = 0; I < 16; ++I) EXPECT_EQ(After[I], ViewF[I]);
+}
+
+TEST_F(Scene, DrawSceneDrawsRoomTableSunAndPlanetsButNeverTheMirrorOrTheTeapot) {
+  LoadSlotModels();
+  TDrawRecorder Recorder;
+  DrawScene();
+  std::vector<int> Slots;
+  for (const TDrawRecord& Draw : Recorder.Draws) Slots.push_back(Draw.Slot);
+  EXPECT_EQ(Slots, (std::vector<int>{0, 2, 4, 5, 6, 3, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(Scene, EmptySlotsAreSkipped) {
+  // Start-up stopped while loading slot 5: the later slots were never created.
+  LoadSlotModels();
+  for (int Slot = 6; Slot < ModelCount; ++Slot) Models[Slot].reset();
+  TDrawRecorder Recorder;
+  DrawScene();
+  DrawTeapot1();
+  DrawTeapot2();
+  std::vector<int> Slots;
+  for (const TDrawRecord& Draw : Recorder.Draws) Slots.push_back(Draw.Slot);
+  // The Moon (slot 3) still circles where the Earth would be.
+  EXPECT_EQ(Slots, (std::vector<int>{0, 2, 4, 5, 3}));
+}
+
+// The nine angles in table order and their increments per scene draw.
+struct TAngleRow {
+  const char* Name;
+  double* Angle;
+  double Normal, Fast;
+};
+const TAngleRow AngleRows[] = {
+    {"Mercury", &MercuryAngle, 1.6, 20}, {"Venus", &VenusAngle, 1.2, 2},     {"Earth", &EarthAngle, 1.0, 0},
+    {"Moon", &MoonAngle, 13, 10},        {"Mars", &MarsAngle, 0.8, 1},       {"Jupiter", &JupiterAngle, 0.45, 4},
+    {"Saturn", &SaturnAngle, 0.33, 6},   {"Uranus", &UranusAngle, 0.23, 4},  {"Neptune", &NeptuneAngle, 0.18, 2},
+};
+
+std::vector<double> Angles() {
+  std::vector<double> Values;
+  for (const TAngleRow& Row : AngleRows) Values.push_back(*Row.Angle);
+  return Values;
+}
+
+TEST_F(Scene, EachSolarSystemDrawAdvancesEveryAngleByItsModesIncrement) {
+  for (bool Fast : {false, true}) {
+    for (bool Running : {true, false}) {
+      SCOPED_TRACE(std::string(Fast ? "fast" : "normal") + (Running ? ", running" : ", paused"));
+      ResetAnimationState();
+      PlanetsRunning = Running;
+      DrawSolarSystem(Fast);
+      DrawSolarSystem(Fast);
+      for (const TAngleRow& Row : AngleRows)
+        EXPECT_DOUBLE_EQ(*Row.Angle, Running ? 2 * (Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
+      EXPECT_EQ(PlanetsRunning, Running);
+    }
+  }
+}
+
+// The mode and the pause by frame: 1170 normal, 1171 to 2439 fast (and cannot be paused),
+// 2440 normal again.
+struct TModeCase {
+  int Frame;
+  bool Fast;
+};
+
+TEST_F(Scene, DrawSceneChoosesTheModeByFrameAndForcesTheRunInTheFastWindow) {
+  const TModeCase Cases[] = {{0, false}, {1170, false}, {1171, true}, {1800, true},
+                             {2439, true}, {2440, false}, {100000, false}};
+  for (const TModeCase& Case : Cases) {
+    for (bool Running : {true, false}) {
+      SCOPED_TRACE("frame " + std::to_string(Case.Frame) + (Running ? " running" : " paused"));
+      ResetAnimationState();
+      FrameCount = Case.Frame;
+      PlanetsRunning = Running;
+      DrawScene();
+      const bool Advances = Running || Case.Fast;
+      for (const TAngleRow& Row : AngleRows)
+        EXPECT_DOUBLE_EQ(*Row.Angle, Advances ? (Case.Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
+      EXPECT_EQ(PlanetsRunning, Advances);
+    }
+  }
+}
+
+class SceneFrames : public Scene {
+ protected:
+  void SetUp() override {
+    Scene::SetUp();
+    EnsureShippedShaders();
+  }
+};
+
+// Per frame: one scene draw in the bloom pass (before the frame count goes up), six for the
+// cube faces and one for the final view.
+struct TFrameCase {
+  int FrameBefore;   // FrameCount when the frame starts
+  bool Running;      // the flag as P left it before the frame
+  int NormalDraws;   // scene draws of the frame in normal mode
+  int FastDraws;     // and in fast mode
+};
+
+TEST_F(SceneFrames, EveryFrameAdvancesTheAnglesEightIncrementsInTheModeOfEachDraw) {
+  LoadSlotModels();
+  const TFrameCase Cases[] = {
+      {0, true, 8, 0},     {500, true, 8, 0},     {1169, true, 8, 0},   {1170, true, 1, 7},
+      {1171, true, 0, 8},  {2438, true, 0, 8},    {2439, true, 7, 1},   {2440, true, 8, 0},
+      // P paused the planets: they stay put outside the fast window, and race inside it. In
+      // the tick that leaves the window the bloom draw still forces them on, and they stay on.
+      {500, false, 0, 0},  {1500, false, 0, 8},   {2439, false, 7, 1},  {3000, false, 0, 0},
+  };
+  for (const TFrameCase& Case : Cases) {
+    SCOPED_TRACE("frame " + std::to_string(Case.FrameBefore) + (Case.Running ? " running" : " paused"));
+    ResetAnimationState();
+    FrameCount = Case.FrameBefore;
+    PlanetsRunning = Case.Running;
+    RenderFrame();
+    EXPECT_EQ(FrameCount, Case.FrameBefore + 1);
+    for (const TAngleRow& Row : AngleRows)
+      EXPECT_NEAR(*Row.Angle, Case.NormalDraws * Row.Normal + Case.FastDraws * Row.Fast, 1e-9) << Row.Name;
+  }
+}
+
+TEST_F(SceneFrames, InTheFastWindowTheEarthAndTheTeapotsStandStillWhileTheMoonMoves) {
+  LoadSlotModels();
+  FrameCount = 1500;
+  EarthAngle = 123;
+  TDrawRecorder Recorder;
+  RenderFrame();
+  EXPECT_EQ(EarthAngle, 123);
+  EXPECT_NEAR(MoonAngle, 80, 1e-9);
+  // The teapot model is drawn ten times a frame: both teapots in the bloom pass, the second
+  // in each of the seven composites, the mirror once; all with the one unchanged spin.
+  int TeapotDraws = 0;
+  for (const TDrawRecord& Draw : Recorder.Draws) TeapotDraws += Draw.Slot == 12;
+  EXPECT_EQ(TeapotDraws, 2 + 7 + 1);
+}
+
+}  // namespace
