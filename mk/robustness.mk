@@ -1,0 +1,143 @@
+# Robustness stages: the sanitizer build, the fuzzers and the soak run.
+#
+#   make test-sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build: every unit test,
+#                        then the real program for 100 frames under LeakSanitizer
+#   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in fuzz/
+#   make fuzz            every fuzzer for FUZZ_SECONDS (default 300)
+#   make soak            20,000 benchmark frames with a GL error check after each frame and
+#                        resident memory sampled every 1,000 frames (not part of `make test`)
+#
+# `make test` runs test-sanitize and test-fuzz after the main suite. Any sanitizer report
+# fails the run: every sanitizer stops the process at its first report.
+
+ASAN_BUILD   ?= build-asan
+FUZZ_BUILD   ?= build-fuzz
+SOAK_BUILD   ?= build-soak
+TESTDATA     ?= ../shared/testdata
+FUZZ_SECONDS ?= 300
+FUZZ_TEST_SECONDS ?= 20
+SOAK_FRAMES  ?= 20000
+FUZZERS      := bmp tga jpeg model3ds textfile roombitmap
+
+TEST_STAGES += test-sanitize test-fuzz
+
+# Leaks inside the system's graphics, windowing and sound libraries are theirs, not the
+# project's; mk/lsan.supp names them one by one with the reason.
+SANITIZER_ENV := \
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/mk/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  SDL_AUDIODRIVER=dummy
+
+.PHONY: test-sanitize sanitize-build fuzz test-fuzz fuzz-build fuzz-seeds soak
+
+# ---------------------------------------------------------------------------------------
+# Sanitizers
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_SANITIZE=ON \
+	  -DORRERY_BENCH=OFF $(CMAKE_ARGS)
+
+sanitize-build: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-sanitize: sanitize-build
+	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) $(XVFB) ctest --output-on-failure --timeout 900
+	@echo "== the program under the sanitizers: start-up, 100 frames, shutdown"
+	@cd $(ASAN_BUILD)/assets && rm -f ../leak-run.log && \
+	  if env $(SANITIZER_ENV) $(XVFB) ../orrery --frames 100 2> ../leak-run.log; then status=0; else status=$$?; fi; \
+	  cat ../leak-run.log; \
+	  if grep -qE 'Sanitizer|runtime error:' ../leak-run.log; then \
+	    echo "test-sanitize: the run above has a sanitizer report"; exit 1; fi; \
+	  if [ $$status -ne 0 ]; then echo "test-sanitize: orrery ended with status $$status"; exit 1; fi; \
+	  echo "test-sanitize: 100 frames, no sanitizer report, no leak"
+
+# ---------------------------------------------------------------------------------------
+# Fuzzing (Clang's libFuzzer; the whole project is built with coverage and the sanitizers)
+
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DORRERY_FUZZ=ON -DORRERY_SANITIZE=ON -DORRERY_TESTS=OFF -DORRERY_BENCH=OFF \
+	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+
+fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
+
+# Seeds: the third-party files when ../shared/testdata is there, the generated assets and the
+# shader sources. Copied under flattened names (two folders may hold the same name).
+define copy-seeds
+	@mkdir -p $(FUZZ_BUILD)/seeds/$(1)
+	@for dir in $(2); do [ -d "$$dir" ] || continue; \
+	  find "$$dir" -type f \( $(3) \) -size +0 | while read -r f; do \
+	    cp -f "$$f" "$(FUZZ_BUILD)/seeds/$(1)/$$(echo "$$f" | tr '/' '_')"; done; done
+endef
+
+fuzz-seeds: build
+	@rm -rf $(FUZZ_BUILD)/seeds
+	$(call copy-seeds,bmp,$(TESTDATA)/bmp $(TESTDATA)/3ds $(BUILD)/assets,-iname '*.bmp')
+	$(call copy-seeds,roombitmap,$(TESTDATA)/bmp $(TESTDATA)/3ds $(BUILD)/assets,-iname '*.bmp')
+	$(call copy-seeds,tga,$(TESTDATA)/tga $(BUILD)/assets,-iname '*.tga')
+	$(call copy-seeds,jpeg,$(TESTDATA)/jpg $(TESTDATA)/3ds $(BUILD)/assets,-iname '*.jpg' -o -iname '*.jpeg')
+	$(call copy-seeds,model3ds,$(TESTDATA)/3ds $(BUILD)/assets,-iname '*.3ds')
+	$(call copy-seeds,textfile,shaders,-name '*.vert' -o -name '*.frag')
+
+# The longest input each fuzzer makes: room for the small seeds whole and for the headers
+# and first rows of the large ones (libFuzzer cuts longer seeds to this length).
+FUZZ_MAX_LEN_bmp        := 65536
+FUZZ_MAX_LEN_roombitmap := 65536
+FUZZ_MAX_LEN_tga        := 65536
+FUZZ_MAX_LEN_jpeg       := 131072
+FUZZ_MAX_LEN_model3ds   := 262144
+FUZZ_MAX_LEN_textfile   := 16384
+
+# $(1): seconds per fuzzer. A crash, a sanitizer report, an input slower than 10 s (a hang)
+# or one using more than 2 GB stops the fuzzer; its input is left in $(FUZZ_BUILD)/crashes.
+define run-fuzzers
+	@mkdir -p $(FUZZ_BUILD)/logs
+	@for name in $(FUZZERS); do \
+	  kept=fuzz/crashes/$$name; \
+	  if [ -d $$kept ] && [ -n "$$(ls -A $$kept)" ]; then \
+	    echo "== fuzz_$$name: replaying the crash inputs kept in $$kept"; \
+	    $(FUZZ_BUILD)/fuzz_$$name $$kept/* > $(FUZZ_BUILD)/logs/$$name-replay.log 2>&1 || \
+	      { cat $(FUZZ_BUILD)/logs/$$name-replay.log; exit 1; }; \
+	  fi; \
+	done
+	@for name in $(FUZZERS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/crashes/$$name; \
+	  echo "== fuzz_$$name for $(1) s"; \
+	  start=$$(date +%s.%N); \
+	  if ! $(FUZZ_BUILD)/fuzz_$$name -max_total_time=$(1) -timeout=10 -rss_limit_mb=2048 \
+	       -max_len=$(FUZZ_MAX_LEN_$$name) -print_final_stats=1 \
+	       -artifact_prefix=$(FUZZ_BUILD)/crashes/$$name/ \
+	       $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/seeds/$$name > $(FUZZ_BUILD)/logs/$$name.log 2>&1; then \
+	    tail -n 60 $(FUZZ_BUILD)/logs/$$name.log; \
+	    echo "fuzz_$$name found a fault; its input is in $(FUZZ_BUILD)/crashes/$$name/"; exit 1; \
+	  fi; \
+	  end=$$(date +%s.%N); \
+	  runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $(FUZZ_BUILD)/logs/$$name.log); \
+	  cov=$$(grep -oE 'cov: [0-9]+' $(FUZZ_BUILD)/logs/$$name.log | tail -n 1); \
+	  printf 'fuzz_%-11s %10s executions in %5.1f s, %s, corpus %s inputs\n' $$name "$$runs" \
+	    "$$(awk "BEGIN { print $$end - $$start }")" "$$cov" "$$(ls $(FUZZ_BUILD)/corpus/$$name | wc -l)"; \
+	done
+endef
+
+fuzz: fuzz-build fuzz-seeds
+	$(call run-fuzzers,$(FUZZ_SECONDS))
+
+test-fuzz: fuzz-build fuzz-seeds
+	$(call run-fuzzers,$(FUZZ_TEST_SECONDS))
+
+# ---------------------------------------------------------------------------------------
+# Soak: a build with the per-frame GL error check (ORRERY_GL_CHECKS), which also writes the
+# resident memory every 1,000 frames when ORRERY_REPORT_RSS is set.
+
+$(SOAK_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_TESTS=OFF \
+	  -DORRERY_BENCH=OFF -DCMAKE_CXX_FLAGS=-DORRERY_GL_CHECKS=1 $(CMAKE_ARGS)
+
+soak: deps $(SOAK_BUILD)/CMakeCache.txt
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target orrery assets
+	cd $(SOAK_BUILD)/assets && ORRERY_REPORT_RSS=1000 SDL_AUDIODRIVER=dummy \
+	  $(XVFB) ../orrery --benchmark $(SOAK_FRAMES) > ../soak.out 2> ../soak.err; \
+	  status=$$?; cat ../soak.out; \
+	  sh $(CURDIR)/mk/soak-report.sh ../soak.err $$status
