@@ -10,7 +10,17 @@
 #include "platform/Screenshot.h"
 #include "platform/Video.h"
 #include "render/AnimationState.h"
+#include "render/BloomPass.h"
 #include "render/Camera.h"
+#include "render/CompositePass.h"
+#include "render/CubeMapPass.h"
+#include "render/RenderTargets.h"
+#include "render/Room.h"
+#include "render/Scene.h"
+#include "render/Shaders.h"
+#ifdef ORRERY_GL_CHECKS
+#include "app/FrameChecks.h"
+#endif
 
 HDC DC = nullptr;
 HGLRC RC = nullptr;
@@ -37,9 +47,9 @@ void TForm1::FormCreate() {
   if (GLLibrariesMissing_) return;
   // All texturing uses unit 0.
   GL.glActiveTexture(GL_TEXTURE0);
-  // TODO(render): LoadModels();   the 13 models (an error here skips the room and shaders)
-  // TODO(render): BuildRoom();    the room's display list
-  // TODO(render): LoadShaders();  the six programs
+  LoadModels();   // the 13 models (an error here skips the room and shaders)
+  BuildRoom();    // the room's display list
+  LoadShaders();  // the six programs
 }
 
 void TForm1::Init() {
@@ -82,8 +92,10 @@ void TForm1::Init() {
   GL.glEnable(GL_COLOR_MATERIAL);
   GL.glEnable(GL_LIGHTING);
 
-  // TODO(render): CreateBloomTexture(); CreateBlurTexture(); CreateSceneTexture();
-  // TODO(render): CreateCubeMapTexture();  the last GL step of Init
+  CreateBloomTexture();
+  CreateBlurTexture();
+  CreateSceneTexture();
+  CreateCubeMapTexture();  // the last GL step of Init
 }
 
 void TForm1::Timer1Timer() {
@@ -91,10 +103,9 @@ void TForm1::Timer1Timer() {
   if (!HasRenderingContext()) return;
 
   StepCameraTour();
-  // TODO(render): EyePos = BloomPass();  it derives the frame's EyePos through UpdateEye.
-  EyePos = UpdateEye();
+  EyePos = BloomPass();  // it derives the frame's EyePos through UpdateEye
   ++FrameCount;
-  // TODO(render): CubeMapPass(-40, 0, 120);  captured from the world point (120, 0, -40)
+  CubeMapPass(-40, 0, 120);  // captured from the world point (120, 0, -40)
 
   // The final view.
   const TRect Client = Window.ClientRect();
@@ -104,8 +115,8 @@ void TForm1::Timer1Timer() {
   GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   GL.glLoadIdentity();
   ApplyCameraView(EyePos);
-  // TODO(render): CompositePass();
-  // TODO(render): DrawReflectiveTeapot();  uses this frame's EyePos
+  CompositePass();
+  DrawReflectiveTeapot();  // uses this frame's EyePos
 
   if (!Options_.ScreenshotFile.empty() && FramesRendered_ + 1 == Options_.FramesLimit)
     TakeScreenshot();
@@ -114,6 +125,9 @@ void TForm1::Timer1Timer() {
   GL.glFlush();
   SwapGLBuffers(DC);
   GL.glUseProgram(0);
+#ifdef ORRERY_GL_CHECKS
+  CheckFrameEnd(FrameCount);
+#endif
 }
 
 void TForm1::TakeScreenshot() {
@@ -134,7 +148,7 @@ void TForm1::FormClose() {
   }
   if (HasRenderingContext()) GL.glUseProgram(0);
   // The models go while the context is still current, so their texture deletions reach it.
-  // TODO(render): ReleaseModels();
+  ReleaseModels();
   if (RC) {
     DeactivateGLContext();
     DeleteGLContext(RC);
