@@ -1,5 +1,8 @@
 #include "textures/TextureInspect.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <exception>
 
 #include "platform/MessageBox.h"
@@ -56,6 +59,29 @@ class TUploadRecorder {
   ~TUploadRecorder() { GL.gluBuild2DMipmaps = RealBuild2DMipmaps; }
 };
 
+// Texture names resolve inside the working directory only, while a file to inspect may be
+// named by any path: the load runs in the file's own folder, on its last component.
+class TFolderOfFile {
+ public:
+  explicit TFolderOfFile(const std::string& FileName) : Leaf(FileName) {
+    const size_t Slash = FileName.rfind('/');
+    char Current[PATH_MAX];
+    if (Slash == std::string::npos || !getcwd(Current, sizeof Current)) return;
+    const std::string Folder = Slash == 0 ? std::string("/") : FileName.substr(0, Slash);
+    if (chdir(Folder.c_str()) != 0) return;
+    Previous_ = Current;
+    Leaf = FileName.substr(Slash + 1);
+  }
+  ~TFolderOfFile() {
+    // Going back fails only when the folder vanished meanwhile; there is nothing else to do.
+    if (!Previous_.empty() && chdir(Previous_.c_str()) != 0) Previous_.clear();
+  }
+  std::string Leaf;
+
+ private:
+  std::string Previous_;
+};
+
 }  // namespace
 
 bool DescribeImageFile(const std::string& FileName, std::ostream& Out) {
@@ -63,13 +89,14 @@ bool DescribeImageFile(const std::string& FileName, std::ostream& Out) {
     Out << FileName << ": error: not a BMP, JPEG or TGA file\n";
     return false;
   }
+  TFolderOfFile Folder(FileName);
   TCapturingMessageBox Box;
   TUploadRecorder Recorder;
   GLuint Texture = 0;
   bool Loaded = false;
   std::string Error;
   try {
-    Loaded = LoadTexture(FileName, Texture, false);
+    Loaded = LoadTexture(Folder.Leaf, Texture, false);
   } catch (const std::exception& Failure) {
     Error = Failure.what();
   }
