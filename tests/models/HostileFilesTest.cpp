@@ -3,6 +3,7 @@
 // leave the model in a state that drawing could read outside of.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "tests/models/ModelFixtures.h"
@@ -26,7 +27,11 @@ class HostileFiles : public ::testing::Test {
  protected:
   // Loads Bytes; the model must come out drawable whatever the bytes were.
   bool LoadAndCheck(const std::vector<uint8_t>& Bytes) {
-    const bool Loaded = LoadBytes(Model, Dir, Bytes);
+    // A new file each time: rewriting one file in place makes the file system flush it to
+    // disk on every close, which would dominate the run.
+    const std::string Name = "input" + std::to_string(++Inputs) + ".3ds";
+    const bool Loaded = LoadBytes(Model, Dir, Bytes, Name);
+    std::remove(Dir.File(Name).c_str());
     ExpectDrawable(Model);
     // Nothing outside the file: no texture was loaded, so no material claims one.
     for (const auto& Object : Model.Objects) EXPECT_FALSE(Object->Material.HasTexture);
@@ -37,6 +42,7 @@ class HostileFiles : public ::testing::Test {
   TScopedWorkingDir InDir{Dir.Path()};  // where "absent.bmp" is looked for, and not found
   TRecordingMessageBox Messages;
   T3DModel Model;
+  int Inputs = 0;
 };
 
 TEST_F(HostileFiles, EveryTruncationOfASmallFile) {
@@ -156,7 +162,7 @@ TEST_F(HostileFiles, RandomDamageToASmallFile) {
   std::mt19937 Random(7);
   std::uniform_int_distribution<size_t> Position(0, Full.size() - 1);
   std::uniform_int_distribution<int> Byte(0, 255), Changes(1, 8);
-  for (int Round = 0; Round < 3000; ++Round) {
+  for (int Round = 0; Round < 10000; ++Round) {
     std::vector<uint8_t> Bytes = Full;
     for (int C = Changes(Random); C > 0; --C) Bytes[Position(Random)] = uint8_t(Byte(Random));
     SCOPED_TRACE(Round);
