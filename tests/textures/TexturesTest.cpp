@@ -143,6 +143,13 @@ TEST_F(TextureFrontEnd, EachFailureShowsItsMessageAndLeavesTheVariable) {
       {"tga run-length cut in a packet", "packet.tga", [&] { return RunLength({0x01, 1, 2, 3, 4}, 2, 1); }, "Couldn't read file \"packet.tga\".", T},
       {"tga run packet past the end", "run.tga", [&] { return RunLength({0x82, 1, 2, 3}, 2, 1); }, "Couldn't read file \"run.tga\".", T},
       {"tga raw packet past the end", "raw.tga", [&] { return RunLength({0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 2, 1); }, "Couldn't read file \"raw.tga\".", T},
+      {"tga forged to gigabytes", "big.tga",
+       [] {
+         auto Bytes = TgaHeader(2, 65535, 65535, 32);
+         Append(Bytes, std::vector<uint8_t>(64, 7));
+         return Bytes;
+       },
+       "Couldn't read file \"big.tga\".", T},
       {"tga run-length forged to gigabytes", "huge.tga", [&] { return RunLength({0xFF, 1, 2, 3, 0xFF, 1, 2, 3}, 65535, 65535); },
        "Couldn't read file \"huge.tga\".", T},
   };
