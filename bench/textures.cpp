@@ -92,7 +92,7 @@ struct TBareError {
 
 // libjpeg-turbo on its own: the JPEG decoded to RGB rows top-down, default settings, into a
 // buffer that is not cleared first (as our readers').
-bool DecodeBareLibjpeg(const std::vector<uint8_t>& Bytes, TPixelBuffer& Rgb) {
+bool DecodeBareLibjpeg(const std::vector<uint8_t>& Bytes, TPixelBuffer& Rgb, J_COLOR_SPACE Space = JCS_RGB) {
   jpeg_decompress_struct Info;
   TBareError Error;
   Info.err = jpeg_std_error(&Error.Manager);
@@ -104,11 +104,12 @@ bool DecodeBareLibjpeg(const std::vector<uint8_t>& Bytes, TPixelBuffer& Rgb) {
   jpeg_create_decompress(&Info);
   jpeg_mem_src(&Info, Bytes.data(), Bytes.size());
   jpeg_read_header(&Info, TRUE);
-  Info.out_color_space = JCS_RGB;
+  Info.out_color_space = Space;
   jpeg_start_decompress(&Info);
-  Rgb.resize(size_t(Info.output_width) * Info.output_height * 3);
+  const size_t RowBytes = size_t(Info.output_width) * Info.output_components;
+  Rgb.resize(RowBytes * Info.output_height);
   while (Info.output_scanline < Info.output_height) {
-    JSAMPROW Row = Rgb.data() + size_t(Info.output_scanline) * Info.output_width * 3;
+    JSAMPROW Row = Rgb.data() + Info.output_scanline * RowBytes;
     jpeg_read_scanlines(&Info, &Row, 1);
   }
   jpeg_finish_decompress(&Info);
@@ -160,15 +161,21 @@ int main(int argc, char** argv) {
         TgaImage = std::move(R.Image);
       },
       [&] { StbDecode(Tga); },
+      [&] {
+        TPixelBuffer Rgba;
+        Check(DecodeBareLibjpeg(Jpeg, Rgba, JCS_EXT_RGBA), "bare libjpeg to RGBA");
+      },
   };
   const std::vector<double> Ms = MedianMilliseconds(Runs, Work);
   const double OursJpeg = Ms[0], BareJpeg = Ms[1], StbJpeg = Ms[2], OursBmp = Ms[3], StbBmp = Ms[4], OursTga = Ms[5],
-               StbTga = Ms[6];
+               StbTga = Ms[6], BareJpegRgba = Ms[7];
 
   std::printf("%-6s %12s %12s %16s %14s %18s\n", "format", "ours ms", "stb ms", "libjpeg-turbo ms", "ours / stb", "ours / libjpeg");
   std::printf("%-6s %12.2f %12.2f %16.2f %14.3f %18.3f\n", "JPEG", OursJpeg, StbJpeg, BareJpeg, OursJpeg / StbJpeg, OursJpeg / BareJpeg);
   std::printf("%-6s %12.2f %12.2f %16s %14.3f %18s\n", "BMP", OursBmp, StbBmp, "-", OursBmp / StbBmp, "-");
   std::printf("%-6s %12.2f %12.2f %16s %14.3f %18s\n", "TGA", OursTga, StbTga, "-", OursTga / StbTga, "-");
+  // How much of the JPEG difference is the texture layout's fourth byte.
+  std::printf("bare libjpeg-turbo to RGBA rows: %.2f ms; ours / that %.3f\n", BareJpegRgba, OursJpeg / BareJpegRgba);
 
   // The upload, apart: CreateTexture with its whole mipmap chain, on the machine's GL.
   try {
