@@ -18,7 +18,9 @@ bool LoadJPGTexture(const std::string& FileName, GLuint& Texture, bool FromResou
 bool LoadTGATexture(const std::string& FileName, GLuint& Texture, bool FromResource);
 
 // Makes a new texture object, bound to GL_TEXTURE_2D, from rows bottom-up (GL_RGB or
-// GL_RGBA, 8 bits a channel) with its whole mipmap chain; returns its name.
+// GL_RGBA, 8 bits a channel) with its whole mipmap chain; returns its name. Rows are packed
+// back to back (Width * 3 or Width * 4 bytes, no padding): the upload reads them with an
+// unpack alignment of 1 and puts the previous alignment back afterwards.
 GLuint CreateTexture(uint16_t Width, uint16_t Height, GLenum Format, const void* Pixels);
 
 // Turns Count packed blue-green-red triples into red-green-blue, in place.
