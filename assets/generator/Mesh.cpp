@@ -96,12 +96,13 @@ void AddSphere(TMeshObject& Object, const TVec3& Centre, double Radius,
 }
 
 std::vector<double> SeamGradedLongitudes(int RegularColumns) {
-  // Each side of the seam: a quarter column, then half a column, then full ones.
-  const double Width = 1.0 / (RegularColumns + 1.5);
-  std::vector<double> Steps = {Width / 4, Width / 2};
+  // Each side of the seam: a quarter, a half and three quarters of a column, then full ones.
+  // A vertex's normal leans towards its wider side by half the difference of its two
+  // columns' widths, so no normal leans by more than an eighth of a column.
+  const double Width = 1.0 / (RegularColumns + 3);
+  std::vector<double> Steps = {Width / 4, Width / 2, Width * 3 / 4};
   for (int i = 0; i < RegularColumns; ++i) Steps.push_back(Width);
-  Steps.push_back(Width / 2);
-  Steps.push_back(Width / 4);
+  Steps.insert(Steps.end(), {Width * 3 / 4, Width / 2, Width / 4});
   std::vector<double> Longitudes = {0.0};
   for (double Step : Steps) Longitudes.push_back(Longitudes.back() + Step);
   Longitudes.back() = 1.0;

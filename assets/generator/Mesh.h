@@ -75,8 +75,8 @@ TVec3 ToFileAxes(const TVec3& Scene, TModelFrame Frame);
 void AddSphere(TMeshObject& Object, const TVec3& Centre, double Radius,
                const std::vector<double>& Longitudes, const std::vector<double>& Latitudes,
                double SeamAzimuth);
-// Columns of equal width, but narrowing towards the seam on both sides, so that the normals
-// of the two seam columns (each smoothed from one side only) lean apart by little.
+// Columns of equal width, narrowing towards the seam on both sides (six narrow columns in all),
+// so that the normals along the seam, each smoothed from one side only, lean by little.
 std::vector<double> SeamGradedLongitudes(int RegularColumns);
 std::vector<double> EvenLatitudes(int Stacks);
 

@@ -35,8 +35,7 @@ struct TBodyPlan {
   double WorldRadius;  // radius as drawn
   double SceneScale;   // what the scene scales the model by
   TModelFrame Frame;
-  int Columns;         // regular columns; the seam grading adds four when Graded
-  bool Graded;
+  int Columns;         // regular columns; the seam's grading adds six narrow ones
   int Stacks;
   int Ambient, Specular;
   double Exponent;
@@ -44,16 +43,16 @@ struct TBodyPlan {
 
 // Jupiter and Saturn are drawn with the quarter turn about x; the other bodies as loaded.
 const TBodyPlan Bodies[] = {
-    {"sun.3ds", "Sun", "sun.jpg", 11.0, 1.0, TModelFrame::FileMinusYUp, 24, false, 11, 255, 0, 1},
-    {"moon.3ds", "Moon", "moon.bmp", 0.30, 0.01, TModelFrame::FileMinusYUp, 10, false, 6, 40, 10, 8},
-    {"mercury.3ds", "Mercury", "mercury.bmp", 0.55, 0.0185, TModelFrame::FileMinusYUp, 10, false, 6, 40, 10, 8},
-    {"venus.3ds", "Venus", "venus.jpg", 0.75, 0.047, TModelFrame::FileMinusYUp, 10, false, 6, 50, 40, 12},
-    {"earth.3ds", "Earth", "earth.jpg", 1.00, 0.1, TModelFrame::FileMinusYUp, 12, true, 9, 40, 60, 20},
-    {"mars.3ds", "Mars", "mars.jpg", 0.60, 0.0235, TModelFrame::FileMinusYUp, 10, false, 6, 40, 10, 8},
-    {"jupiter.3ds", "Jupiter", "jupiter.jpg", 4.0, 0.59, TModelFrame::FileZUp, 16, true, 12, 40, 20, 10},
-    {"saturn.3ds", "Saturn", "saturn.tga", 3.4, 0.47, TModelFrame::FileZUp, 14, true, 10, 40, 20, 10},
-    {"uran.3ds", "Uranus", "uranus.tga", 2.2, 0.2, TModelFrame::FileMinusYUp, 10, false, 6, 45, 30, 12},
-    {"neptun.3ds", "Neptune", "neptune.tga", 2.1, 0.19, TModelFrame::FileMinusYUp, 10, false, 6, 45, 30, 12},
+    {"sun.3ds", "Sun", "sun.jpg", 11.0, 1.0, TModelFrame::FileMinusYUp, 18, 10, 255, 0, 1},
+    {"moon.3ds", "Moon", "moon.bmp", 0.30, 0.01, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
+    {"mercury.3ds", "Mercury", "mercury.bmp", 0.55, 0.0185, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
+    {"venus.3ds", "Venus", "venus.jpg", 0.75, 0.047, TModelFrame::FileMinusYUp, 6, 5, 50, 40, 12},
+    {"earth.3ds", "Earth", "earth.jpg", 1.00, 0.1, TModelFrame::FileMinusYUp, 10, 8, 40, 60, 20},
+    {"mars.3ds", "Mars", "mars.jpg", 0.60, 0.0235, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
+    {"jupiter.3ds", "Jupiter", "jupiter.jpg", 4.0, 0.59, TModelFrame::FileZUp, 14, 11, 40, 20, 10},
+    {"saturn.3ds", "Saturn", "saturn.tga", 3.4, 0.47, TModelFrame::FileZUp, 12, 9, 40, 20, 10},
+    {"uran.3ds", "Uranus", "uranus.tga", 2.2, 0.2, TModelFrame::FileMinusYUp, 6, 5, 45, 30, 12},
+    {"neptun.3ds", "Neptune", "neptune.tga", 2.1, 0.19, TModelFrame::FileMinusYUp, 6, 5, 45, 30, 12},
 };
 
 TModelSpec BuildBody(const TBodyPlan& Plan) {
@@ -64,13 +63,7 @@ TModelSpec BuildBody(const TBodyPlan& Plan) {
                                          Plan.Ambient, Plan.Specular, Plan.Exponent);
   Model.Materials.push_back(Surface);
   TMeshObject Sphere{Plan.ObjectName, Surface.Name};
-  std::vector<double> Longitudes;
-  if (Plan.Graded) {
-    Longitudes = SeamGradedLongitudes(Plan.Columns);
-  } else {
-    for (int i = 0; i <= Plan.Columns; ++i) Longitudes.push_back(static_cast<double>(i) / Plan.Columns);
-  }
-  AddSphere(Sphere, {0, 0, 0}, Plan.WorldRadius / Plan.SceneScale, Longitudes,
+  AddSphere(Sphere, {0, 0, 0}, Plan.WorldRadius / Plan.SceneScale, SeamGradedLongitudes(Plan.Columns),
             EvenLatitudes(Plan.Stacks), SeamAzimuth);
   Model.Objects.push_back(Sphere);
   if (std::string(Plan.FileName) == "saturn.3ds") {

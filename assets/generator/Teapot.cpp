@@ -49,13 +49,13 @@ TModelSpec BuildTeapot(double AxisX, double AxisY, double Size) {
   // The map: the body's decoration in v 0..0.6, the lid's in 0.6..0.85, plain glaze above.
   // The seams of the turned parts lie behind the handle (azimuth pi).
   TMeshObject Body{"Body", Porcelain.Name};
-  AddLathe(Body, {0, 0, 0}, BodyProfile, 16, M_PI, 1.0, 0.0, 0.6);
+  AddLathe(Body, {0, 0, 0}, BodyProfile, 20, M_PI, 1.0, 0.0, 0.6);
   TMeshObject Lid{"Lid", Porcelain.Name};
-  AddLathe(Lid, {0, 0, 0}, LidProfile, 14, M_PI, 1.0, 0.6, 0.85);
+  AddLathe(Lid, {0, 0, 0}, LidProfile, 18, M_PI, 1.0, 0.6, 0.85);
   TMeshObject Spout{"Spout", Porcelain.Name};
-  AddTube(Spout, SpoutPath, 8, 0.25, 0.88, 0.98);
+  AddTube(Spout, SpoutPath, 10, 0.25, 0.88, 0.98);
   TMeshObject Handle{"Handle", Porcelain.Name};
-  AddTube(Handle, HandlePath, 6, 0.25, 0.88, 0.98);
+  AddTube(Handle, HandlePath, 8, 0.25, 0.88, 0.98);
   for (TMeshObject* Part : {&Body, &Lid, &Spout, &Handle}) {
     Part->Transform(Size, {AxisX, AxisY, 0});
     Model.Objects.push_back(*Part);
