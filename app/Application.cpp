@@ -8,6 +8,7 @@
 
 #include "app/Benchmark.h"
 #include "app/CommandLine.h"
+#include "app/Inspect.h"
 #include "app/Unit1.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"
@@ -89,8 +90,7 @@ int RunApplication(const std::vector<std::string>& Args) {
       std::cerr << "orrery: " << Command.Error << "\n" << UsageText();
       return 2;
     case TCommandLine::Inspect:
-      std::cerr << "orrery: --inspect is not available in this build\n";
-      return 1;
+      return RunInspect(Command.InspectFiles, std::cout);
     case TCommandLine::Run:
       break;
   }

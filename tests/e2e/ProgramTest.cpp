@@ -223,3 +223,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+// --inspect needs no screen: it runs on SDL's offscreen driver when there is no display.
+struct TInspectCase {
+  const char* Name;
+  std::vector<std::string> Files;
+  int Status;
+  const char* CopyFrom = nullptr;  // a file of the assets copied under another name first
+  const char* CopyTo = nullptr;
+};
+
+class ProgramInspect : public ::testing::TestWithParam<TInspectCase> {};
+
+TEST_P(ProgramInspect, DescribesEveryFileWithoutAScreen) {
+  const TInspectCase& C = GetParam();
+  TAssetsCopy Assets;
+  ASSERT_TRUE(Assets.Ready()) << "the assets folder is not built";
+  if (C.CopyFrom) fs::copy_file(Assets.File(C.CopyFrom), Assets.File(C.CopyTo));
+  std::vector<std::string> Argv = {OrreryBinary(), "--inspect"};
+  Argv.insert(Argv.end(), C.Files.begin(), C.Files.end());
+  TChild::TOptions Options;
+  Options.WorkingDir = Assets.Path();
+  Options.UnsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+  Options.SetEnv = {"SDL_AUDIODRIVER=dummy"};
+  Options.StdoutFile = Assets.File("out.txt");
+  Options.StderrFile = Assets.File("err.txt");
+  TChild Program(Argv, Options);
+  int Status = -1;
+  ASSERT_TRUE(Program.WaitExit(ExitBoundMs, Status));
+  EXPECT_EQ(Status, C.Status) << ReadTextFile(Assets.File("err.txt"));
+  // Every file gets its line, in order, starting with its name; indented lines may follow.
+  std::istringstream Out(ReadTextFile(Assets.File("out.txt")));
+  std::string Line;
+  size_t Next = 0;
+  while (std::getline(Out, Line)) {
+    if (Line.empty() || Line[0] == ' ') continue;
+    ASSERT_LT(Next, C.Files.size()) << "an extra line: " << Line;
+    EXPECT_EQ(Line.rfind(C.Files[Next] + ": ", 0), 0u) << Line;
+    ++Next;
+  }
+  EXPECT_EQ(Next, C.Files.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramInspect,
+    ::testing::Values(TInspectCase{"AllLoad", {"sun.3ds", "mercury.bmp", "earth.jpg"}, 0},
+                      // Only the 3DS loader reads a 3DS file: the extension's case does not matter.
+                      TInspectCase{"UpperCaseExtensionIs3DS", {"TEAPOT.3DS"}, 0, "teapot.3ds", "TEAPOT.3DS"},
+                      // Any other name goes to the image loader, which refuses a 3DS file.
+                      TInspectCase{"ModelUnderAnImageName", {"teapot.bmp"}, 1, "teapot.3ds", "teapot.bmp"},
+                      TInspectCase{"MissingFiles", {"nothere.3ds", "mercury.bmp", "nothere.bmp"}, 1},
+                      TInspectCase{"ImageUnderAModelName", {"picture.3ds"}, 1, "mercury.bmp", "picture.3ds"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
