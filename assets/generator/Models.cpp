@@ -89,7 +89,7 @@ TModelSpec BuildTable() {
   const double Floor = -20.5, Top = 4.0, Thickness = 0.5;
   const double X0 = -22, X1 = 10, Y0 = -12, Y1 = 10;  // the top's extent
   const double Leg = 1.4, Inset = 1.2, Apron = 2.2;
-  const double TexelsPerUnit = 1.0 / 8.0;
+  const double TexelsPerUnit = 1.0 / 5.0;
   TMeshObject TopBoard{"TableTop", Wood.Name};
   AddBox(TopBoard, {X0, Y0, Top - Thickness}, {X1, Y1, Top}, TexelsPerUnit);
   Model.Objects.push_back(TopBoard);

@@ -235,7 +235,7 @@ class TScore {
       if (Part.Drums) DrumBar(Part.Energy, b);
       if (Part.Melody) {
         for (const TMelodyNote& M : (*Part.Melody)[b % Part.Melody->size()]) {
-          Add(M.Start, M.Length, M.Pitch + Part.Transpose, 0.30 + 0.08 * Part.Energy, TVoice::Lead, 0.1);
+          Add(M.Start, M.Length, M.Pitch + Part.Transpose, 0.36 + 0.08 * Part.Energy, TVoice::Lead, 0.1);
           if (Part.Counter) Add(M.Start, M.Length, SixthBelow(M.Pitch + Part.Transpose, Chord), 0.13, TVoice::Lead, -0.35);
         }
       }
@@ -264,13 +264,13 @@ class TScore {
   void BassBar(const TChord& Chord, double Energy, int Index) {
     const int Root = Chord.Root;
     if (Energy < 0.3) {
-      Add(0, 3.8, Root, 0.32, TVoice::Bass, 0);
+      Add(0, 3.8, Root, 0.26, TVoice::Bass, 0);
       return;
     }
-    Add(0, 1.4, Root, 0.36, TVoice::Bass, 0);
-    Add(1.5, 0.45, Root, 0.26, TVoice::Bass, 0);
-    Add(2, 1.0, Root + 7, 0.30, TVoice::Bass, 0);
-    Add(3, 0.9, Index % 2 == 0 ? Root + 12 : Root + 4 + (Chord.Tones[1] == 3 ? -1 : 0), 0.26, TVoice::Bass, 0);
+    Add(0, 1.4, Root, 0.29, TVoice::Bass, 0);
+    Add(1.5, 0.45, Root, 0.21, TVoice::Bass, 0);
+    Add(2, 1.0, Root + 7, 0.24, TVoice::Bass, 0);
+    Add(3, 0.9, Index % 2 == 0 ? Root + 12 : Root + 4 + (Chord.Tones[1] == 3 ? -1 : 0), 0.21, TVoice::Bass, 0);
   }
 
   void DrumBar(double Energy, int Index) {

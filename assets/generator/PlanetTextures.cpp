@@ -279,11 +279,11 @@ TImage PaintSaturnRings(int Width, int Height) {
   // Density and colour across the ring, inner edge first: the faint C ring, the bright B
   // ring, the Cassini division, the A ring with the Encke gap.
   const std::vector<std::pair<double, TColor>> Colors = {
-      {0.00, Rgb(120, 112, 100)}, {0.20, Rgb(150, 138, 118)}, {0.26, Rgb(222, 204, 166)},
+      {0.00, Rgb(150, 140, 124)}, {0.20, Rgb(176, 162, 138)}, {0.26, Rgb(222, 204, 166)},
       {0.55, Rgb(236, 218, 178)}, {0.62, Rgb(200, 184, 150)}, {0.70, Rgb(206, 190, 156)},
       {1.00, Rgb(180, 166, 136)}};
   const std::vector<std::pair<double, TColor>> Density = {
-      {0.00, TColor{0.10, 0, 0}}, {0.20, TColor{0.35, 0, 0}}, {0.25, TColor{0.92, 0, 0}},
+      {0.00, TColor{0.25, 0, 0}}, {0.20, TColor{0.45, 0, 0}}, {0.25, TColor{0.92, 0, 0}},
       {0.58, TColor{0.98, 0, 0}}, {0.60, TColor{0.08, 0, 0}}, {0.66, TColor{0.08, 0, 0}},
       {0.68, TColor{0.80, 0, 0}}, {0.95, TColor{0.72, 0, 0}}, {1.00, TColor{0.0, 0, 0}}};
   TImage Image(Width, Height, 4);
@@ -293,7 +293,7 @@ TImage PaintSaturnRings(int Width, int Height) {
     double Alpha = Ramp(Density, U).R + Ringlets;
     if (std::fabs(U - 0.89) < 0.006) Alpha *= 0.15;  // the Encke gap
     Alpha = Clamp01(Alpha);
-    const TColor Color = Ramp(Colors, U) * (0.45 + 0.55 * Alpha + Ringlets);
+    const TColor Color = Ramp(Colors, U) * (0.6 + 0.4 * Alpha + Ringlets);
     for (int Y = 0; Y < Height; ++Y) Image.Set(X, Y, Color, Alpha);
   }
   return Image;

@@ -39,9 +39,9 @@ TImage PaintWood(int Width, int Height) {
   TImage Image(Width, Height, 3);
   for (int Y = 0; Y < Height; ++Y)
     for (int X = 0; X < Width; ++X) {
-      const double Tone = Grain(Noise, (X + 0.5) / Width, (Y + 0.5) / Height, 2, 9);
+      const double Tone = Grain(Noise, (X + 0.5) / Width, (Y + 0.5) / Height, 2, 14);
       const double Figure = 0.06 * Noise.FractalPeriodic({(X + 0.5) / Width * 3, (Y + 0.5) / Height * 3, 9.1}, 3, 3, 3);
-      Image.Set(X, Y, MixColor(Rgb(66, 38, 20), Rgb(138, 92, 54), Clamp01(Tone + Figure)));
+      Image.Set(X, Y, MixColor(Rgb(84, 50, 28), Rgb(160, 110, 66), Clamp01(Tone + Figure)));
     }
   return Image;
 }
