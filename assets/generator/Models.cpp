@@ -43,16 +43,16 @@ struct TBodyPlan {
 
 // Jupiter and Saturn are drawn with the quarter turn about x; the other bodies as loaded.
 const TBodyPlan Bodies[] = {
-    {"sun.3ds", "Sun", "sun.jpg", 11.0, 1.0, TModelFrame::FileMinusYUp, 18, 10, 255, 0, 1},
+    {"sun.3ds", "Sun", "sun.jpg", 15.0, 1.0, TModelFrame::FileMinusYUp, 18, 10, 255, 0, 1},
     {"moon.3ds", "Moon", "moon.bmp", 0.30, 0.01, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
-    {"mercury.3ds", "Mercury", "mercury.bmp", 0.55, 0.0185, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
-    {"venus.3ds", "Venus", "venus.jpg", 0.75, 0.047, TModelFrame::FileMinusYUp, 6, 5, 50, 40, 12},
-    {"earth.3ds", "Earth", "earth.jpg", 1.00, 0.1, TModelFrame::FileMinusYUp, 10, 8, 40, 60, 20},
-    {"mars.3ds", "Mars", "mars.jpg", 0.60, 0.0235, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
+    {"mercury.3ds", "Mercury", "mercury.bmp", 0.8, 0.0185, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
+    {"venus.3ds", "Venus", "venus.jpg", 0.85, 0.047, TModelFrame::FileMinusYUp, 6, 5, 50, 40, 12},
+    {"earth.3ds", "Earth", "earth.jpg", 1.10, 0.1, TModelFrame::FileMinusYUp, 10, 8, 40, 60, 20},
+    {"mars.3ds", "Mars", "mars.jpg", 0.62, 0.0235, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
     {"jupiter.3ds", "Jupiter", "jupiter.jpg", 4.0, 0.59, TModelFrame::FileZUp, 14, 11, 40, 20, 10},
-    {"saturn.3ds", "Saturn", "saturn.tga", 3.4, 0.47, TModelFrame::FileZUp, 12, 9, 40, 20, 10},
-    {"uran.3ds", "Uranus", "uranus.tga", 2.2, 0.2, TModelFrame::FileMinusYUp, 6, 5, 45, 30, 12},
-    {"neptun.3ds", "Neptune", "neptune.tga", 2.1, 0.19, TModelFrame::FileMinusYUp, 6, 5, 45, 30, 12},
+    {"saturn.3ds", "Saturn", "saturn.tga", 5.0, 0.47, TModelFrame::FileZUp, 12, 9, 40, 20, 10},
+    {"uran.3ds", "Uranus", "uranus.tga", 4.0, 0.2, TModelFrame::FileMinusYUp, 6, 5, 45, 30, 12},
+    {"neptun.3ds", "Neptune", "neptune.tga", 3.8, 0.19, TModelFrame::FileMinusYUp, 6, 5, 45, 30, 12},
 };
 
 TModelSpec BuildBody(const TBodyPlan& Plan) {

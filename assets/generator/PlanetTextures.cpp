@@ -292,7 +292,8 @@ TImage PaintSaturnRings(int Width, int Height) {
     const double Ringlets = 0.10 * Noise.Sample({U * 140.0, 0.5, 0.5}) + 0.06 * Noise.Sample({U * 400.0, 0.5, 0.5});
     double Alpha = Ramp(Density, U).R + Ringlets;
     if (std::fabs(U - 0.89) < 0.006) Alpha *= 0.15;  // the Encke gap
-    Alpha = Clamp01(Alpha);
+    // Never fully clear: the scene's shaders read alpha 0 as a room texel.
+    Alpha = std::max(8.0 / 255.0, Clamp01(Alpha));
     const TColor Color = Ramp(Colors, U) * (0.6 + 0.4 * Alpha + Ringlets);
     for (int Y = 0; Y < Height; ++Y) Image.Set(X, Y, Color, Alpha);
   }

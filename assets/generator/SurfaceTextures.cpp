@@ -41,7 +41,7 @@ TImage PaintWood(int Width, int Height) {
     for (int X = 0; X < Width; ++X) {
       const double Tone = Grain(Noise, (X + 0.5) / Width, (Y + 0.5) / Height, 2, 14);
       const double Figure = 0.06 * Noise.FractalPeriodic({(X + 0.5) / Width * 3, (Y + 0.5) / Height * 3, 9.1}, 3, 3, 3);
-      Image.Set(X, Y, MixColor(Rgb(84, 50, 28), Rgb(160, 110, 66), Clamp01(Tone + Figure)));
+      Image.Set(X, Y, MixColor(Rgb(120, 72, 38), Rgb(200, 142, 86), Clamp01(Tone + Figure)));
     }
   return Image;
 }

@@ -181,7 +181,7 @@ TEST_F(GeneratedAssets, ModelsLoadWithTheirObjectsMaterialsAndTextures) {
   }
 }
 
-TEST_F(GeneratedAssets, EveryNamedTextureLoadsAtPowerOfTwoSides) {
+TEST_F(GeneratedAssets, EveryNamedTextureLoadsAtPowerOfTwoSidesAndIsOpaqueEnough) {
   std::set<std::string> Names;
   for (const TExpectedModel& Model : ExpectedModels)
     for (const TExpectedObject& Object : Model.Objects)
@@ -199,6 +199,13 @@ TEST_F(GeneratedAssets, EveryNamedTextureLoadsAtPowerOfTwoSides) {
     GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &Height);
     EXPECT_TRUE(IsPowerOfTwo(Width) && Width >= 256 && Width <= 1024) << Width;
     EXPECT_TRUE(IsPowerOfTwo(Height) && Height >= 256 && Height <= 1024) << Height;
+    // Alpha 0 marks the room's texels for the scene's shaders: no model texel may carry it.
+    std::vector<uint8_t> Texels(static_cast<size_t>(Width) * Height * 4);
+    GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, Texels.data());
+    uint8_t LeastAlpha = 255;
+    for (size_t i = 3; i < Texels.size(); i += 4) LeastAlpha = std::min(LeastAlpha, Texels[i]);
+    EXPECT_GT(LeastAlpha, 0);
     GL.glDeleteTextures(1, &Texture);
   }
 }
