@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -21,9 +23,62 @@ using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFree>;
   throw EOrreryError("Cannot read the bitmap \"" + Name + "\": " + Reason);
 }
 
+// Compressed rows may rightly stand for far more pixels than they have bytes (a run or an
+// end-of-bitmap code covers any number), so their pictures are held to this many pixels.
+constexpr uint64_t MaxCompressedPixels = uint64_t(1) << 27;
+
+uint32_t Get16(const uint8_t* B) { return uint32_t(B[0]) | uint32_t(B[1]) << 8; }
+uint32_t Get32(const uint8_t* B) { return Get16(B) | Get16(B + 2) << 16; }
+
+// SDL allocates and clears the whole picture its header claims before it reads a single
+// row, so a few bytes of header could make it take gigabytes. Returns why the claimed
+// picture cannot come from this stream (nullptr when it can, or when SDL will refuse the
+// header itself); leaves the stream where it was.
+const char* ClaimedSizeFault(SDL_RWops* Stream) {
+  const Sint64 Start = SDL_RWtell(Stream);
+  const Sint64 Total = SDL_RWsize(Stream);
+  uint8_t H[34] = {};
+  const size_t Got = SDL_RWread(Stream, H, 1, sizeof H);
+  SDL_RWseek(Stream, Start, RW_SEEK_SET);
+  if (Start < 0 || Total < 0 || Got < 18 || H[0] != 'B' || H[1] != 'M') return nullptr;
+  const uint32_t PixelOffset = Get32(H + 10);
+  const uint32_t InfoSize = Get32(H + 14);
+  // SDL reads the fields of a header that the file cuts short as zeros and goes on.
+  if (Got < (InfoSize == 12 ? 26u : sizeof H)) return "the file is shorter than its header";
+  int64_t Width = 0, Height = 0;
+  uint32_t Bits = 0, Compression = 0;
+  if (InfoSize == 12) {  // OS/2: 16-bit sides, never compressed
+    Width = Get16(H + 18);
+    Height = Get16(H + 20);
+    Bits = Get16(H + 24);
+  } else {
+    Width = static_cast<int32_t>(Get32(H + 18));
+    Height = static_cast<int32_t>(Get32(H + 22));
+    Bits = Get16(H + 28);
+    Compression = Get32(H + 30);
+  }
+  const uint64_t W = static_cast<uint64_t>(Width < 0 ? -Width : Width);
+  const uint64_t Rows = static_cast<uint64_t>(Height < 0 ? -Height : Height);
+  if (W == 0 || Rows == 0) return nullptr;
+  const bool Uncompressed = Compression == 0 || Compression == 3 || Compression == 6;  // plain or bit fields
+  if (Uncompressed) {
+    // At least a bit a pixel: SDL's picture takes a byte or more a pixel whatever the depth.
+    const uint64_t Stride = (W * std::max<uint32_t>(Bits, 1) + 31) / 32 * 4;
+    const uint64_t Data = uint64_t(Total - Start) > PixelOffset ? uint64_t(Total - Start) - PixelOffset : 0;
+    if (Stride > Data / Rows) return "the file is shorter than the pixel rows its header claims";
+  } else if (W > MaxCompressedPixels / Rows) {
+    return "the picture its header claims is too large";
+  }
+  return nullptr;
+}
+
 // Takes ownership of Stream (SDL_LoadBMP_RW closes it).
 TBitmap24 Decode(SDL_RWops* Stream, const std::string& Name) {
   if (!Stream) Fail(Name, SDL_GetError());
+  if (const char* Fault = ClaimedSizeFault(Stream)) {
+    SDL_RWclose(Stream);
+    Fail(Name, Fault);
+  }
   TSurfacePtr Loaded(SDL_LoadBMP_RW(Stream, 1));
   if (!Loaded) Fail(Name, SDL_GetError());
   // SDL_PIXELFORMAT_BGR24 is an array format: bytes blue, green, red in memory order.
