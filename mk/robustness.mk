@@ -90,7 +90,8 @@ FUZZ_MAX_LEN_jpeg       := 131072
 FUZZ_MAX_LEN_model3ds   := 262144
 FUZZ_MAX_LEN_textfile   := 16384
 
-# $(1): seconds per fuzzer. A crash, a sanitizer report, an input slower than 10 s (a hang)
+# $(1): seconds per fuzzer. Folders are given as absolute paths: the entries that read files
+# by name work in a private folder of their own and change the working directory. A crash, a sanitizer report, an input slower than 10 s (a hang)
 # or one using more than 2 GB stops the fuzzer; its input is left in $(FUZZ_BUILD)/crashes.
 define run-fuzzers
 	@mkdir -p $(FUZZ_BUILD)/logs
@@ -98,7 +99,7 @@ define run-fuzzers
 	  kept=fuzz/crashes/$$name; \
 	  if [ -d $$kept ] && [ -n "$$(ls -A $$kept)" ]; then \
 	    echo "== fuzz_$$name: replaying the crash inputs kept in $$kept"; \
-	    $(FUZZ_BUILD)/fuzz_$$name $$kept/* > $(FUZZ_BUILD)/logs/$$name-replay.log 2>&1 || \
+	    $(FUZZ_BUILD)/fuzz_$$name $(CURDIR)/$$kept/* > $(FUZZ_BUILD)/logs/$$name-replay.log 2>&1 || \
 	      { cat $(FUZZ_BUILD)/logs/$$name-replay.log; exit 1; }; \
 	  fi; \
 	done
@@ -108,8 +109,9 @@ define run-fuzzers
 	  start=$$(date +%s.%N); \
 	  if ! $(FUZZ_BUILD)/fuzz_$$name -max_total_time=$(1) -timeout=10 -rss_limit_mb=2048 \
 	       -max_len=$(FUZZ_MAX_LEN_$$name) -print_final_stats=1 \
-	       -artifact_prefix=$(FUZZ_BUILD)/crashes/$$name/ \
-	       $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/seeds/$$name > $(FUZZ_BUILD)/logs/$$name.log 2>&1; then \
+	       -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/$$name/ \
+	       $(abspath $(FUZZ_BUILD))/corpus/$$name $(abspath $(FUZZ_BUILD))/seeds/$$name \
+	       > $(FUZZ_BUILD)/logs/$$name.log 2>&1; then \
 	    tail -n 60 $(FUZZ_BUILD)/logs/$$name.log; \
 	    echo "fuzz_$$name found a fault; its input is in $(FUZZ_BUILD)/crashes/$$name/"; exit 1; \
 	  fi; \
