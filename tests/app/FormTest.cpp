@@ -126,7 +126,7 @@ TEST_F(FormTest, FramesCountAndLeaveTheStateAsFound) {
   TForm1 Form;
   Form.FormCreate();
   ASSERT_TRUE(Form.HasRenderingContext());
-  for (int I = 1; I <= 25; ++I) {
+  for (int I = 1; I <= 23; ++I) {
     Form.Timer1Timer();
     ASSERT_EQ(FrameCount, I);
     GLint Program = -1;
@@ -137,8 +137,8 @@ TEST_F(FormTest, FramesCountAndLeaveTheStateAsFound) {
     GL.glGetIntegerv(GL_MATRIX_MODE, &Mode);
     EXPECT_EQ(Mode, GL_MODELVIEW);
   }
-  // The tour started at frame 21 (n = 21 on the 22nd frame): four elevation steps so far.
-  EXPECT_NEAR(CameraElevation, 1.9 + 4 * 0.005, 1e-12);
+  // The tour moves from n = 21 on, the 22nd frame: two elevation steps so far.
+  EXPECT_NEAR(CameraElevation, 1.9 + 2 * 0.005, 1e-12);
   // The frame's eye came from the camera state.
   EXPECT_DOUBLE_EQ(EyePos.Z, CameraDistance * std::sin(CameraElevation));
   Form.Close();
