@@ -37,18 +37,22 @@ bool LoadGLLibraries(const std::string& GLLibrary, const std::string& GLULibrary
   // Drivers and GLU rely on IEEE results (infinities, NaNs) instead of traps.
   fedisableexcept(FE_ALL_EXCEPT);
 
-  if (!GLLibraryHandle) GLLibraryHandle = dlopen(GLLibrary.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  if (!GLLibraryHandle) {
+  // Each call loads the libraries it names (dlopen hands back the same handle for a library
+  // that is already loaded); a library stays loaded for the rest of the process.
+  void* GLHandle = dlopen(GLLibrary.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!GLHandle) {
     std::fprintf(stderr, "orrery: cannot load the OpenGL library %s: %s\n", GLLibrary.c_str(),
                  dlerror());
     return false;
   }
-  if (!GLULibraryHandle) GLULibraryHandle = dlopen(GLULibrary.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  if (!GLULibraryHandle) {
+  void* GLUHandle = dlopen(GLULibrary.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!GLUHandle) {
     std::fprintf(stderr, "orrery: cannot load the GLU library %s: %s\n", GLULibrary.c_str(),
                  dlerror());
     return false;
   }
+  GLLibraryHandle = GLHandle;
+  GLULibraryHandle = GLUHandle;
 #define ORRERY_RESOLVE_GLU(name)                                                            \
   Assign(GL.name, dlsym(GLULibraryHandle, #name));                                        \
   if (!GL.name) {                                                                           \

@@ -183,6 +183,24 @@ TEST_F(ProgramTest, NoDisplayIsAClearErrorNotACrash) {
   EXPECT_NE(Stderr().find("orrery: cannot open the display"), std::string::npos) << Stderr();
 }
 
+TEST_F(ProgramTest, NoGLLibraryIsAClearErrorNotACrash) {
+  Start(false);
+  // SDL loads the GL library named here when it makes the GL window.
+  auto Program = [&] {
+    std::vector<std::string> Argv = {OrreryBinary(), "--frames", "1"};
+    TChild::TOptions Options;
+    Options.WorkingDir = Assets.Path();
+    Options.SetEnv = {"DISPLAY=" + Server->Display(), "SDL_AUDIODRIVER=dummy",
+                      "SDL_OPENGL_LIBRARY=libno-such-gl.so.1"};
+    Options.StderrFile = Assets.File("stderr.txt");
+    return std::make_unique<TChild>(Argv, Options);
+  }();
+  int Status = -1;
+  ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status));
+  EXPECT_EQ(Status, 1) << Stderr();
+  EXPECT_NE(Stderr().find("libno-such-gl.so.1"), std::string::npos) << Stderr();
+}
+
 struct TOptionCase {
   const char* Name;
   std::vector<std::string> Args;
