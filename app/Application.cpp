@@ -34,6 +34,8 @@ int RunForm(const TCommandLine& Command) {
   Options.FramesLimit = Command.Benchmark > 0 ? Command.Benchmark : Command.Frames;
   Options.ScreenshotFile = Command.Screenshot;
   Options.Unpaced = Command.Benchmark > 0;
+  // ORRERY_TRACE=1 makes the shutdown observable to the end-to-end tests: one line on
+  // standard error each time FormClose runs.
   const char* Trace = std::getenv("ORRERY_TRACE");
   Options.TraceClose = Trace && *Trace && std::string(Trace) != "0";
 
@@ -56,12 +58,12 @@ int RunForm(const TCommandLine& Command) {
       Form1.ShowAndRun();
       if (!Form1.ScreenshotWritten()) Status = 1;
       if (Command.Benchmark > 0) {
-        const TFrameStats Stats = ComputeFrameStats(Timer.TimesMs());
-        PrintFrameStats(std::cout, Stats);
+        const TBenchmarkReport Report = Timer.Report();
+        PrintBenchmarkReport(std::cout, Report);
         std::cout.flush();
         if (!Command.BenchmarkJson.empty()) {
           try {
-            WriteFrameStatsJson(Command.BenchmarkJson, Stats, Timer.TimesMs());
+            WriteBenchmarkJson(Command.BenchmarkJson, Report);
           } catch (const std::exception& Error) {
             std::fprintf(stderr, "orrery: %s\n", Error.what());
             Status = 1;
