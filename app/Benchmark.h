@@ -1,10 +1,19 @@
-// Frame-time measurement for --benchmark: the wall-clock time of every Timer1Timer call and
-// the figures printed from them.
+// Measurement for --benchmark: the time of every Timer1Timer call and of each of its stages,
+// the start-up split by step, resident memory along the run, and the report printed from
+// them with each goal next to its figure.
+//
+// Stage times are bounded by glFinish: the driver queues GL work and runs it later, so
+// without a finish the work of one stage would be counted in whichever stage happens to
+// wait for it. On a software rasteriser the passes already wait for their own pixels (every
+// copy into a texture reads the back buffer), so the finishes cost little.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -19,17 +28,90 @@ struct TFrameStats {
 // Median (the mean of the two middle values for an even count), 95th percentile and maximum.
 TFrameStats ComputeFrameStats(std::vector<double> TimesMs);
 
-// Times each frame from FrameStarting to FrameEnded (the whole Timer1Timer, buffer swap
-// included).
+// What the issue asks of a run on a two-core machine with a software rasteriser.
+struct TBenchmarkGoals {
+  static constexpr double FrameMedianMsFullHd = 30;  // 1920 x 1080
+  static constexpr double FrameMedianMsHd = 15;      // 1280 x 720
+  static constexpr double StartupMs = 300;           // process start to first frame, warm run
+  static constexpr double ResidentMb = 150;          // after 1,000 frames
+  static constexpr int ResidentFrame = 1000;         // growth is measured from this frame on
+};
+
+// The frame-time goal for a client area of Width x Height: the 1280 x 720 goal up to that
+// many pixels, the 1920 x 1080 goal above.
+double FrameGoalMs(int Width, int Height);
+
+// Start-up time by step; every figure in milliseconds, -1 where the step did not end.
+struct TStartupTimes {
+  double BeforeFormMs = -1;   // process start (kernel clock, 10 ms steps) to FormCreate
+  std::array<double, StartupStepCount> StepMs;  // music, context, models, room, shaders
+  double ToFirstFrameMs = -1; // end of start-up to the first frame presented
+  double FirstFrameMs = -1;   // process start to the first frame presented
+  TStartupTimes() { StepMs.fill(-1); }
+};
+
+// Resident memory in kB at a frame number.
+struct TMemorySample {
+  int Frame;
+  long ResidentKb;
+};
+
+// Everything a benchmark run reports.
+struct TBenchmarkReport {
+  int Width = 0, Height = 0;  // the final view's viewport
+  std::string Renderer;       // GL_RENDERER
+  TFrameStats Frame;
+  std::array<TFrameStats, FrameStageCount> Stages;
+  TStartupTimes Startup;
+  std::vector<TMemorySample> Memory;  // every 1,000 frames, and after the last frame
+  std::vector<double> FrameTimesMs;
+};
+
+// The frame's stage names, as printed and as JSON keys.
+const char* StageName(TFrameStage Stage);
+const char* StageKey(TFrameStage Stage);
+const char* StartupStepName(TStartupStep Step);
+
+// Resident set size of this process in kB; -1 when it cannot be read.
+long ResidentKilobytes();
+// Milliseconds from the kernel's record of this process's start to now; the kernel counts
+// in clock ticks (10 ms), so the figure has that resolution. -1 when unknown.
+double MillisecondsSinceProcessStart();
+
+// Collects the figures of a run. Made just before FormCreate and handed to the form as its
+// observer.
 class TFrameTimer : public TFrameObserver {
  public:
+  TFrameTimer();
+
+  void StartupStepEnded(TStartupStep Step) override;
   void FrameStarting() override;
+  void StageEnded(TFrameStage Stage) override;
   void FrameEnded() override;
+
   const std::vector<double>& TimesMs() const { return TimesMs_; }
+  const std::vector<double>& StageTimesMs(TFrameStage Stage) const {
+    return StageTimesMs_[static_cast<size_t>(Stage)];
+  }
+  TBenchmarkReport Report() const;
 
  private:
-  std::chrono::steady_clock::time_point Start_;
+  using TClock = std::chrono::steady_clock;
+  static double Ms(TClock::duration Elapsed);
+  // Waits for the GL work queued so far, where a context is current.
+  void FinishGL() const;
+
+  TClock::time_point Created_;
+  double CreatedSinceProcessStartMs_ = -1;
+  TClock::time_point LastStartupMark_;
+  TStartupTimes Startup_;
+  TClock::time_point FrameStart_, LastStageMark_;
   std::vector<double> TimesMs_;
+  std::array<std::vector<double>, FrameStageCount> StageTimesMs_;
+  std::vector<TMemorySample> Memory_;
+  int Width_ = 0, Height_ = 0;
+  std::string Renderer_;
+  bool ContextReady_ = false;
 };
 
 // "frames 100  median 12.345 ms  p95 15.000 ms  max 20.000 ms".
@@ -38,3 +120,10 @@ void PrintFrameStats(std::ostream& Out, const TFrameStats& Stats);
 // Throws EOrreryError naming the file when it cannot be written.
 void WriteFrameStatsJson(const std::string& FileName, const TFrameStats& Stats,
                          const std::vector<double>& TimesMs);
+
+// The whole report as a table, each goal next to its figure.
+void PrintBenchmarkReport(std::ostream& Out, const TBenchmarkReport& Report);
+// The same figures as one JSON object; the top-level "frames", "median_ms", "p95_ms",
+// "max_ms" and "frame_times_ms" are those of WriteFrameStatsJson. Throws EOrreryError naming
+// the file when it cannot be written.
+void WriteBenchmarkJson(const std::string& FileName, const TBenchmarkReport& Report);

@@ -8,6 +8,7 @@
 #include "app/Music.h"
 #include "platform/GLEntryPoints.h"
 #include "platform/Screenshot.h"
+#include "platform/SwapInterval.h"
 #include "platform/Video.h"
 #include "render/AnimationState.h"
 #include "render/BloomPass.h"
@@ -43,13 +44,18 @@ TForm1::~TForm1() {
 
 void TForm1::FormCreate() {
   StartMusic(MediaPlayer1);
+  StartupStepEnded(TStartupStep::Music);
   Init();
   if (GLLibrariesMissing_) return;
+  StartupStepEnded(TStartupStep::Context);
   // All texturing uses unit 0.
   GL.glActiveTexture(GL_TEXTURE0);
   LoadModels();   // the 13 models (an error here skips the room and shaders)
+  StartupStepEnded(TStartupStep::Models);
   BuildRoom();    // the room's display list
+  StartupStepEnded(TStartupStep::Room);
   LoadShaders();  // the six programs
+  StartupStepEnded(TStartupStep::Shaders);
 }
 
 void TForm1::Init() {
@@ -74,6 +80,8 @@ void TForm1::Init() {
   RC = CreateGLContext(DC, TPixelFormat());
   ActivateGLContext(DC, RC);
   ContextCurrent_ = true;
+  // Back-to-back frames do not wait for the display.
+  if (Options_.Unpaced) SetSwapInterval(0);
 
   GL.glClearColor(1, 1, 1, 1);
   GL.glClearDepth(1.0);
@@ -104,8 +112,10 @@ void TForm1::Timer1Timer() {
 
   StepCameraTour();
   EyePos = BloomPass();  // it derives the frame's EyePos through UpdateEye
+  StageEnded(TFrameStage::BloomPass);
   ++FrameCount;
   CubeMapPass(-40, 0, 120);  // captured from the world point (120, 0, -40)
+  StageEnded(TFrameStage::CubeMapPass);
 
   // The final view.
   const TRect Client = Window.ClientRect();
@@ -117,6 +127,7 @@ void TForm1::Timer1Timer() {
   ApplyCameraView(EyePos);
   CompositePass();
   DrawReflectiveTeapot();  // uses this frame's EyePos
+  StageEnded(TFrameStage::FinalView);
 
   if (!Options_.ScreenshotFile.empty() && FramesRendered_ + 1 == Options_.FramesLimit)
     TakeScreenshot();

@@ -18,11 +18,20 @@
 extern HDC DC;
 extern HGLRC RC;
 
-// Told about every frame Timer1Timer renders (the benchmark times frames with it).
+// The steps of FormCreate and the stages of Timer1Timer, in their order.
+enum class TStartupStep { Music, Context, Models, Room, Shaders };
+constexpr int StartupStepCount = 5;
+enum class TFrameStage { BloomPass, CubeMapPass, FinalView, BufferSwap };
+constexpr int FrameStageCount = 4;
+
+// Told about every start-up step that ends and every frame Timer1Timer renders, stage by
+// stage (the benchmark times them with it). The buffer swap ends with the frame.
 class TFrameObserver {
  public:
   virtual ~TFrameObserver() = default;
+  virtual void StartupStepEnded(TStartupStep) {}
   virtual void FrameStarting() = 0;
+  virtual void StageEnded(TFrameStage) {}
   virtual void FrameEnded() = 0;
 };
 
@@ -76,6 +85,12 @@ class TForm1 : public TEventSink {
 
  private:
   void TakeScreenshot();
+  void StartupStepEnded(TStartupStep Step) {
+    if (Observer_) Observer_->StartupStepEnded(Step);
+  }
+  void StageEnded(TFrameStage Stage) {
+    if (Observer_) Observer_->StageEnded(Stage);
+  }
 
   TFormOptions Options_;
   TEventLoop* Loop_ = nullptr;
