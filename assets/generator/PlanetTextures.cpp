@@ -86,8 +86,8 @@ TColor CalmPoles(const TColor& Color, const TColor& Pole, double Latitude, doubl
 TImage PaintSun(int Width, int Height) {
   const TNoise Noise(101);
   const std::vector<std::pair<double, TColor>> Stops = {
-      {0.20, Rgb(215, 95, 10)}, {0.45, Rgb(250, 160, 30)}, {0.65, Rgb(255, 205, 70)},
-      {0.85, Rgb(255, 238, 150)}, {1.00, Rgb(255, 252, 225)}};
+      {0.20, Rgb(200, 70, 5)}, {0.45, Rgb(242, 128, 20)}, {0.65, Rgb(255, 178, 48)},
+      {0.85, Rgb(255, 218, 108)}, {1.00, Rgb(255, 240, 175)}};
   return PaintSphereMap(Width, Height, 3, [&](const TVec3& D, double Latitude, double, double&) {
     const TVec3 Warp{Noise.Fractal(D * 2.0, 3), Noise.Fractal(D * 2.0 + TVec3{5, 1, 3}, 3), 0};
     const double Cells = Noise.Turbulence(D * 5.0 + Warp * 0.8, 6);
@@ -101,7 +101,7 @@ TImage PaintSun(int Width, int Height) {
     TColor Color = Ramp(Stops, Level);
     Color = MixColor(Color, Rgb(185, 80, 15), 0.6 * Penumbra);
     Color = MixColor(Color, Rgb(90, 30, 5), 0.85 * Umbra);
-    return CalmPoles(Color, Rgb(255, 215, 100), Latitude);
+    return CalmPoles(Color, Rgb(255, 190, 70), Latitude);
   });
 }
 

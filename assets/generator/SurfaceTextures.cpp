@@ -103,7 +103,7 @@ TImage PaintPorcelain(int Width, int Height) {
 
 TImage PaintWallpaper(int Width, int Height) {
   const TNoise Noise(1501);
-  const TColor Ground = Rgb(58, 86, 74), Shade = Rgb(48, 72, 62), Gold = Rgb(196, 168, 104);
+  const TColor Ground = Rgb(54, 80, 70), Shade = Rgb(46, 68, 60), Gold = Rgb(168, 146, 98);
   TImage Image(Width, Height, 3);
   // Two columns of medallions, the second dropped by half a repeat; a diamond trellis of
   // fine gold lines joins them.
@@ -123,7 +123,7 @@ TImage PaintWallpaper(int Width, int Height) {
           double Px = U - Cx, Py = V - Cy;
           Px -= std::round(Px);  // the nearest copy across the picture's edges
           Py -= std::round(Py);
-          const double R = std::hypot(Px, Py) / 0.2, Theta = std::atan2(Py, Px);
+          const double R = std::hypot(Px, Py) / 0.17, Theta = std::atan2(Py, Px);
           if (R > 1.3) continue;
           // A rosette: eight petals inside a scalloped ring, four long leaves outside.
           const double Petal = 0.45 + 0.12 * std::cos(8 * Theta);
@@ -131,7 +131,7 @@ TImage PaintWallpaper(int Width, int Height) {
           const double Ring = 0.68 + 0.04 * std::cos(16 * Theta);
           Motif = std::max(Motif, Stroke(R - Ring, 0.035, 0.02));
           const double Leaf = 0.9 + 0.35 * std::pow(std::fabs(std::cos(2 * Theta)), 12.0);
-          Motif = std::max(Motif, Stroke(R - 0.5 * (Leaf + 0.72), 0.5 * (Leaf - 0.72), 0.02) * 0.85);
+          Motif = std::max(Motif, Stroke(R - 0.5 * (Leaf + 0.72), 0.5 * (Leaf - 0.72), 0.02) * 0.6);
           Ink = std::max(Ink, Motif);
         }
       Color = MixColor(Color, Gold * (0.92 + 2.0 * Paper), Ink);
