@@ -28,22 +28,24 @@ namespace {
 
 double Fade(double T) { return T * T * T * (T * (T * 6 - 15) + 10); }
 
-// One of the twelve cube-edge directions, chosen by the hash.
-double Gradient(int Hash, double X, double Y, double Z) {
-  switch (Hash % 12) {
-    case 0: return X + Y;
-    case 1: return -X + Y;
-    case 2: return X - Y;
-    case 3: return -X - Y;
-    case 4: return X + Z;
-    case 5: return -X + Z;
-    case 6: return X - Z;
-    case 7: return -X - Z;
-    case 8: return Y + Z;
-    case 9: return -Y + Z;
-    case 10: return Y - Z;
-    default: return -Y - Z;
+// The twelve cube-edge directions; a hash picks one (hash mod 12, looked up per hash byte
+// once, since a branch per corner is slow).
+struct TGradients {
+  signed char X[256], Y[256], Z[256];
+  TGradients() {
+    const signed char Edges[12][3] = {{1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1},
+                                      {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}};
+    for (int h = 0; h < 256; ++h) {
+      X[h] = Edges[h % 12][0];
+      Y[h] = Edges[h % 12][1];
+      Z[h] = Edges[h % 12][2];
+    }
   }
+};
+const TGradients Gradients;
+
+inline double Gradient(int Hash, double X, double Y, double Z) {
+  return Gradients.X[Hash] * X + Gradients.Y[Hash] * Y + Gradients.Z[Hash] * Z;
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ TEST_F(GeneratedAssets, ModelsLoadWithTheirObjectsMaterialsAndTextures) {
       EXPECT_EQ(Object.Material.Diffuse.Color.A, 1.0f);
       EXPECT_GT(Object.Material.Diffuse.Color.R + Object.Material.Diffuse.Color.G + Object.Material.Diffuse.Color.B, 0.5f);
       EXPECT_EQ(Object.Material.Specular.Color.A, 1.0f);
+      EXPECT_EQ(Object.Material.Ambient.Color.A, 1.0f);
       EXPECT_GE(Object.Material.Shininess, 0.0f);
       EXPECT_LE(Object.Material.Shininess, 128.0f);
     }
