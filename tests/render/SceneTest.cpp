@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CameraInput.h"
+#include "app/Unit1.h"
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
@@ -336,7 +338,7 @@ class SceneFrames : public Scene {
 // cube faces and one for the final view.
 struct TFrameCase {
   int FrameBefore;   // FrameCount when the frame starts
-  bool Running;      // the flag as P left it before the frame
+  bool Paused;       // P was pressed once before the frame
   int NormalDraws;   // scene draws of the frame in normal mode
   int FastDraws;     // and in fast mode
 };
@@ -344,17 +346,21 @@ struct TFrameCase {
 TEST_F(SceneFrames, EveryFrameAdvancesTheAnglesEightIncrementsInTheModeOfEachDraw) {
   LoadSlotModels();
   const TFrameCase Cases[] = {
-      {0, true, 8, 0},     {500, true, 8, 0},     {1169, true, 8, 0},   {1170, true, 1, 7},
-      {1171, true, 0, 8},  {2438, true, 0, 8},    {2439, true, 7, 1},   {2440, true, 8, 0},
+      {0, false, 8, 0},    {500, false, 8, 0},    {1169, false, 8, 0},  {1170, false, 1, 7},
+      {1171, false, 0, 8}, {2438, false, 0, 8},   {2439, false, 7, 1},  {2440, false, 8, 0},
       // P paused the planets: they stay put outside the fast window, and race inside it. In
       // the tick that leaves the window the bloom draw still forces them on, and they stay on.
-      {500, false, 0, 0},  {1500, false, 0, 8},   {2439, false, 7, 1},  {3000, false, 0, 0},
+      {500, true, 0, 0},   {1500, true, 0, 8},    {2439, true, 7, 1},   {3000, true, 0, 0},
   };
   for (const TFrameCase& Case : Cases) {
-    SCOPED_TRACE("frame " + std::to_string(Case.FrameBefore) + (Case.Running ? " running" : " paused"));
+    SCOPED_TRACE("frame " + std::to_string(Case.FrameBefore) + (Case.Paused ? " paused" : " running"));
     ResetAnimationState();
     FrameCount = Case.FrameBefore;
-    PlanetsRunning = Case.Running;
+    if (Case.Paused) {
+      TForm1 Form;
+      FormKeyDown(Form, 80, 0);  // P, between two frames
+      ASSERT_FALSE(PlanetsRunning);
+    }
     RenderFrame();
     EXPECT_EQ(FrameCount, Case.FrameBefore + 1);
     for (const TAngleRow& Row : AngleRows)
