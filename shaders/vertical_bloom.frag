@@ -1,5 +1,6 @@
-// One vertical step of the glow's blur: 17 taps with Gaussian weights (sigma 4 texels)
-// across the 256 x 256 texture on unit 0.
+// One vertical step of the glow's blur across the 256 x 256 texture on unit 0: a Gaussian
+// of sigma 4 texels over 17 texels, read in nine taps. Each tap but the centre lies between
+// two texels, where linear filtering returns their blend in the ratio of their weights.
 uniform sampler2D Texture;
 
 varying vec2 TexCoord;
@@ -16,13 +17,9 @@ vec3 Tap(float Offset)
 void main()
 {
     vec3 Sum = 0.1031526 * Tap(0.0);
-    Sum += 0.0999789 * (Tap(-1.0) + Tap(1.0));
-    Sum += 0.0910319 * (Tap(-2.0) + Tap(2.0));
-    Sum += 0.0778637 * (Tap(-3.0) + Tap(3.0));
-    Sum += 0.0625652 * (Tap(-4.0) + Tap(4.0));
-    Sum += 0.0472267 * (Tap(-5.0) + Tap(5.0));
-    Sum += 0.0334888 * (Tap(-6.0) + Tap(6.0));
-    Sum += 0.0223083 * (Tap(-7.0) + Tap(7.0));
-    Sum += 0.0139602 * (Tap(-8.0) + Tap(8.0));
+    Sum += 0.1910108 * (Tap(-1.4765797) + Tap(1.4765797));
+    Sum += 0.1404289 * (Tap(-3.4455295) + Tap(3.4455295));
+    Sum += 0.0807155 * (Tap(-5.4148988) + Tap(5.4148988));
+    Sum += 0.0362685 * (Tap(-7.3849121) + Tap(7.3849121));
     gl_FragColor = vec4(Sum, 1.0);
 }
