@@ -1,6 +1,7 @@
 // The teapot, built from its own profile curves: a body and a lid turned on a lathe, and a
 // spout and a handle swept along paths in the plane of the body's axis. The spout and the
 // handle start inside the body, so their joints need no cut.
+#include <algorithm>
 #include <cmath>
 
 #include "assets/generator/Models.h"
@@ -31,6 +32,28 @@ const std::vector<TSweepPoint> HandlePath = {
     {{-2.22, 0, 0.56}, 0.14, 0.22}, {{-1.70, 0, 0.48}, 0.14, 0.22}, {{-1.40, 0, 0.50}, 0.14, 0.22},
 };
 
+// The path through the given points, resampled to Segments + 1 points along a Catmull-Rom
+// curve, so a few hand-placed points give a smooth bend.
+std::vector<TSweepPoint> Smoothed(const std::vector<TSweepPoint>& Points, int Segments) {
+  const int Last = static_cast<int>(Points.size()) - 1;
+  auto At = [&](int i) { return Points[std::max(0, std::min(Last, i))]; };
+  std::vector<TSweepPoint> Path;
+  for (int s = 0; s <= Segments; ++s) {
+    const double Position = static_cast<double>(s) * Last / Segments;
+    const int i = std::min(Last - 1, static_cast<int>(Position));
+    const double T = Position - i, T2 = T * T, T3 = T2 * T;
+    const TSweepPoint P0 = At(i - 1), P1 = At(i), P2 = At(i + 1), P3 = At(i + 2);
+    auto Blend = [&](double A, double B, double C, double D) {
+      return 0.5 * (2 * B + (C - A) * T + (2 * A - 5 * B + 4 * C - D) * T2 + (3 * B - A - 3 * C + D) * T3);
+    };
+    Path.push_back({{Blend(P0.Centre.X, P1.Centre.X, P2.Centre.X, P3.Centre.X), 0,
+                     Blend(P0.Centre.Z, P1.Centre.Z, P2.Centre.Z, P3.Centre.Z)},
+                    Blend(P0.InPlane, P1.InPlane, P2.InPlane, P3.InPlane),
+                    Blend(P0.Across, P1.Across, P2.Across, P3.Across)});
+  }
+  return Path;
+}
+
 }  // namespace
 
 TModelSpec BuildTeapot(double AxisX, double AxisY, double Size) {
@@ -55,7 +78,7 @@ TModelSpec BuildTeapot(double AxisX, double AxisY, double Size) {
   TMeshObject Spout{"Spout", Porcelain.Name};
   AddTube(Spout, SpoutPath, 10, 0.25, 0.88, 0.98);
   TMeshObject Handle{"Handle", Porcelain.Name};
-  AddTube(Handle, HandlePath, 8, 0.25, 0.88, 0.98);
+  AddTube(Handle, Smoothed(HandlePath, 10), 8, 0.25, 0.88, 0.98);
   for (TMeshObject* Part : {&Body, &Lid, &Spout, &Handle}) {
     Part->Transform(Size, {AxisX, AxisY, 0});
     Model.Objects.push_back(*Part);
