@@ -244,8 +244,8 @@ TImage PaintUranus(int Width, int Height) {
   return PaintSphereMap(Width, Height, 3, [&](const TVec3& D, double Latitude, double, double&) {
     const double Y = std::sin(Latitude);
     const double Level = 1.0 + 0.025 * std::sin(Y * 9.0) + 0.012 * Noise.Fractal(TVec3{D.X, D.Y, D.Z * 8}, 3);
-    const TColor Color = MixColor(Rgb(168, 218, 226), Rgb(196, 234, 238), SmoothStep(0.3, 0.9, std::fabs(Y)));
-    return CalmPoles(Color * Level, Rgb(196, 234, 238), Latitude);
+    const TColor Color = MixColor(Rgb(122, 184, 196), Rgb(146, 200, 210), SmoothStep(0.3, 0.9, std::fabs(Y)));
+    return CalmPoles(Color * Level, Rgb(146, 200, 210), Latitude);
   });
 }
 
