@@ -140,8 +140,9 @@ TEST_P(StaleTexture, NeverTintsAnUntexturedObject) {
   }
 }
 
-TEST_P(StaleTexture, TexturedObjectsShowTheirTexture) {
-  if (GetParam().Program == &BloomProgram) GTEST_SKIP() << "the glow shows bright surfaces only";
+class TexturedObjects : public StaleTexture {};
+
+TEST_P(TexturedObjects, ShowTheirTexture) {
   GL.glUseProgram(*GetParam().Program);
   // Light from the side, so no highlight covers the middle of the square.
   const float FromSide[4] = {0.6f, 0, 0.8f, 0};
@@ -164,6 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Programs, StaleTexture,
                          ::testing::Values(TProgramCase{"TextureComb", &TextureCombProgram},
                                            TProgramCase{"TextureCombSphere", &TextureCombSphereProgram},
                                            TProgramCase{"Bloom", &BloomProgram}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+// The glow shows bright surfaces only; see OnlyBrightSurfacesGlow.
+INSTANTIATE_TEST_SUITE_P(Programs, TexturedObjects,
+                         ::testing::Values(TProgramCase{"TextureComb", &TextureCombProgram},
+                                           TProgramCase{"TextureCombSphere", &TextureCombSphereProgram}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The room inherits whatever normal the last vertex before it left. Seen from inside, its
