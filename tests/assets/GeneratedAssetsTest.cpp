@@ -17,18 +17,13 @@
 #include "models/Unit3DS.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
+#include "tests/assets/GeneratedOutput.h"
 #include "tests/support/TestSupport.h"
 #include "textures/Textures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the generator into Dir; its exit status.
-int RunGenerator(const std::string& Dir) {
-  const std::string Command = std::string("'") + ORRERY_BINARY_DIR + "/orrery_assetgen' '" + Dir + "'";
-  return std::system(Command.c_str());
-}
 
 struct TExpectedObject {
   const char* Name;
@@ -119,23 +114,18 @@ class GeneratedAssets : public GLTest {
  protected:
   static void SetUpTestSuite() {
     GLTest::SetUpTestSuite();
-    Output_ = new TTempDir;
-    Status_ = RunGenerator(Output_->Path());
-  }
-  static void TearDownTestSuite() {
-    delete Output_;
-    Output_ = nullptr;
+    Output_ = &GeneratedDir(Status_);
   }
   void SetUp() override {
     GLTest::SetUp();
     ASSERT_EQ(Status_, 0) << "the generator failed";
   }
 
-  static std::string File(const std::string& Name) { return Output_->File(Name); }
+  static std::string File(const std::string& Name) { return *Output_ + "/" + Name; }
 
   // Loads a model with the output folder as the working directory, as the program does.
   static std::unique_ptr<T3DModel> Load(const std::string& Name, std::vector<std::pair<std::string, std::string>>* Messages = nullptr) {
-    TScopedWorkingDir Here(Output_->Path());
+    TScopedWorkingDir Here(*Output_);
     TRecordingMessageBox Box;
     auto Model = std::make_unique<T3DModel>();
     EXPECT_TRUE(Model->LoadFromFile(Name)) << Name;
@@ -144,11 +134,11 @@ class GeneratedAssets : public GLTest {
     return Model;
   }
 
-  static TTempDir* Output_;
+  static const std::string* Output_;
   static int Status_;
 };
 
-TTempDir* GeneratedAssets::Output_ = nullptr;
+const std::string* GeneratedAssets::Output_ = nullptr;
 int GeneratedAssets::Status_ = -1;
 
 TEST_F(GeneratedAssets, ModelsLoadWithTheirObjectsMaterialsAndTextures) {
@@ -187,7 +177,7 @@ TEST_F(GeneratedAssets, EveryNamedTextureLoadsAtPowerOfTwoSidesAndIsOpaqueEnough
   for (const TExpectedModel& Model : ExpectedModels)
     for (const TExpectedObject& Object : Model.Objects)
       if (*Object.Texture) Names.insert(Object.Texture);
-  TScopedWorkingDir Here(Output_->Path());
+  TScopedWorkingDir Here(*Output_);
   for (const std::string& Name : Names) {
     SCOPED_TRACE(Name);
     TRecordingMessageBox Box;
@@ -380,7 +370,7 @@ TEST_F(GeneratedAssets, TwoRunsWriteTheSameBytes) {
   TTempDir Second;
   ASSERT_EQ(RunGenerator(Second.Path()), 0);
   std::set<std::string> First, Again;
-  for (const auto& Entry : fs::directory_iterator(Output_->Path())) First.insert(Entry.path().filename());
+  for (const auto& Entry : fs::directory_iterator(*Output_)) First.insert(Entry.path().filename());
   for (const auto& Entry : fs::directory_iterator(Second.Path())) Again.insert(Entry.path().filename());
   ASSERT_EQ(First, Again);
   for (const std::string& Name : First) EXPECT_TRUE(ReadFileBytes(File(Name)) == ReadFileBytes(Second.File(Name))) << Name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/AudioPlayer.h"
+#include "tests/assets/GeneratedOutput.h"
 #include "tests/assets/Mp3Decode.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,23 +18,15 @@ namespace {
 
 class GeneratedMusic : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Output_ = new TTempDir;
-    const std::string Command = std::string("'") + ORRERY_BINARY_DIR + "/orrery_assetgen' '" + Output_->Path() + "'";
-    Status_ = std::system(Command.c_str());
-  }
-  static void TearDownTestSuite() {
-    delete Output_;
-    Output_ = nullptr;
-  }
+  static void SetUpTestSuite() { Output_ = &GeneratedDir(Status_); }
   void SetUp() override { ASSERT_EQ(Status_, 0) << "the generator failed"; }
-  static std::string Music() { return Output_->File("orvel.mp3"); }
+  static std::string Music() { return *Output_ + "/orvel.mp3"; }
 
-  static TTempDir* Output_;
+  static const std::string* Output_;
   static int Status_;
 };
 
-TTempDir* GeneratedMusic::Output_ = nullptr;
+const std::string* GeneratedMusic::Output_ = nullptr;
 int GeneratedMusic::Status_ = -1;
 
 double Rms(const std::vector<int16_t>& Samples, size_t From, size_t To) {
