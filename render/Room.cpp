@@ -8,6 +8,7 @@
 
 GLuint RoomList = 0;
 GLuint RoomTexture = 0;
+GLuint ParquetTexture = 0;
 
 namespace {
 
@@ -32,6 +33,12 @@ void RecordFace(const TRoomVertex (&Face)[4]) {
     GL.glVertex3f(V.X, V.Y, V.Z);
   }
   GL.glEnd();
+}
+
+// What the room's images need besides their texture: the environment they are drawn with.
+void BindRoomImage(GLuint Texture) {
+  GL.glBindTexture(GL_TEXTURE_2D, Texture);
+  GL.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 }  // namespace
@@ -63,30 +70,43 @@ void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
 }
 
 void BuildRoom() {
+  // Each image is defined once, on a texture of its own, and the list only binds them:
+  // redefining one shared texture inside the list would upload three full mipmap chains on
+  // every scene draw. The list leaves the state that redefinition would: RoomTexture, holding
+  // the wallpaper, bound on unit 0, and 2D texturing off.
+  GLint PreviousBinding = 0;
+  GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &PreviousBinding);
+  GLuint Wallpaper = 0, Parquet = 0;
+  GL.glGenTextures(1, &Wallpaper);
+  GL.glGenTextures(1, &Parquet);
+  try {
+    LoadRoomTexture("wallpaper.bmp", Wallpaper);
+    LoadRoomTexture("parkety.bmp", Parquet);
+  } catch (...) {
+    // No list is recorded: the room is absent rather than broken.
+    GL.glDeleteTextures(1, &Wallpaper);
+    GL.glDeleteTextures(1, &Parquet);
+    GL.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(PreviousBinding));
+    throw;
+  }
+  GL.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(PreviousBinding));
+  RoomTexture = Wallpaper;
+  ParquetTexture = Parquet;
+
   const GLuint List = GL.glGenLists(1);
   RoomList = List;
   GL.glNewList(List, GL_COMPILE);
-  try {
-    GL.glGenTextures(1, &RoomTexture);
-    GL.glEnable(GL_TEXTURE_2D);
-    LoadRoomTexture("wallpaper.bmp", RoomTexture);
-    RecordFace(WallX1);
-    RecordFace(Ceiling);
-    RecordFace(WallX0);
-    LoadRoomTexture("parkety.bmp", RoomTexture);
-    RecordFace(Floor);
-    LoadRoomTexture("wallpaper.bmp", RoomTexture);
-    RecordFace(WallY1);
-    RecordFace(WallY0);
-    GL.glDisable(GL_TEXTURE_2D);
-  } catch (...) {
-    // A half-recorded list would switch 2D texturing on and never off again on every call:
-    // close the recording and drop the list, so the room is absent rather than broken.
-    GL.glEndList();
-    GL.glDeleteLists(List, 1);
-    RoomList = 0;
-    throw;
-  }
+  GL.glEnable(GL_TEXTURE_2D);
+  BindRoomImage(RoomTexture);
+  RecordFace(WallX1);
+  RecordFace(Ceiling);
+  RecordFace(WallX0);
+  BindRoomImage(ParquetTexture);
+  RecordFace(Floor);
+  BindRoomImage(RoomTexture);
+  RecordFace(WallY1);
+  RecordFace(WallY0);
+  GL.glDisable(GL_TEXTURE_2D);
   GL.glEndList();
 }
 

@@ -1,5 +1,6 @@
-// The room: a papered box with a parquet floor around the whole scene, recorded once into a
-// display list together with its texture images and replayed by one list call per draw.
+// The room: a papered box with a parquet floor around the whole scene. Its two images are
+// defined once at start-up and its faces recorded into a display list that binds them,
+// replayed by one list call per draw.
 #pragma once
 
 #include <GL/gl.h>
@@ -7,12 +8,14 @@
 #include <string>
 
 extern GLuint RoomList;     // the room's display list; 0 while there is none
-extern GLuint RoomTexture;  // one texture shared by both images: the list redefines it
+extern GLuint RoomTexture;     // the wallpaper's texture, bound when the room is drawn
+extern GLuint ParquetTexture;  // the floor's texture
 
-// Records the room's list: the wallpaper on three faces, the parquet on the floor, the
-// wallpaper again on the last two faces. Needs a current context with unit 0 active.
-// When an image cannot be read the recording is closed and thrown away (RoomList stays 0,
-// the room is simply absent), and the decoder's error is passed on.
+// Defines both images on their textures, then records the room's list: the wallpaper on
+// three faces, the parquet on the floor, the wallpaper again on the last two faces. Needs a
+// current context with unit 0 active; leaves the 2D binding as it found it. When an image
+// cannot be read no list is recorded (RoomList stays 0, the room is simply absent), and the
+// decoder's error is passed on.
 void BuildRoom();
 
 // Defines the image of FileName, with its mipmaps and alpha 0 in every texel, on Texture.
