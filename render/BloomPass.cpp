@@ -13,7 +13,7 @@ namespace {
 
 void ClearBloomArea() {
   GL.glClearColor(0, 0, 0, 0.5f);
-  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearCorner(BloomTextureSize);
   GL.glLoadIdentity();
   GL.glViewport(0, 0, BloomTextureSize, BloomTextureSize);
 }

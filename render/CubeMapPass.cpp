@@ -32,7 +32,7 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
   GL.glClearColor(0, 0, 0, 0);
   GL.glViewport(0, 0, CubeFaceSize, CubeFaceSize);
   for (int I = 0; I < 6; ++I) {
-    GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearCorner(CubeFaceSize);
     GL.glLoadIdentity();
     for (const TFaceTurn& Turn : FaceTurns[I])
       if (Turn.Angle != 0) GL.glRotatef(Turn.Angle, Turn.X, Turn.Y, Turn.Z);

@@ -52,3 +52,10 @@ void CreateCubeMapTexture() {
                     GL_UNSIGNED_BYTE, Buffer.data());
   GL.glDisable(GL_TEXTURE_CUBE_MAP);
 }
+
+void ClearCorner(int Size) {
+  GL.glScissor(0, 0, Size, Size);
+  GL.glEnable(GL_SCISSOR_TEST);
+  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GL.glDisable(GL_SCISSOR_TEST);
+}

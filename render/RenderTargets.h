@@ -24,3 +24,9 @@ void CreateSceneTexture();
 // then makes the 64 x 64 cube map with mipmaps rebuilt on every redefinition. Leaves it
 // bound to the cube-map target of the active unit, with cube-map texturing off.
 void CreateCubeMapTexture();
+
+// Clears colour and depth in the lower-left Size x Size pixels only, where the passes draw
+// before they copy. glClear ignores the viewport: unconfined, every offscreen clear would
+// clear the whole window, which the final view clears again anyway. Leaves the scissor test
+// off.
+void ClearCorner(int Size);
