@@ -69,6 +69,12 @@ long ResidentKilobytes() {
   return Read ? Resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
+double ProcessCpuMilliseconds() {
+  timespec Now{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now) != 0) return 0;
+  return static_cast<double>(Now.tv_sec) * 1000.0 + Now.tv_nsec / 1.0e6;
+}
+
 double MillisecondsSinceProcessStart() {
   // Field 22 of /proc/self/stat is the start time in clock ticks since boot, on the clock
   // that CLOCK_BOOTTIME reads. The command name (field 2) may hold spaces: skip past its ')'.
@@ -104,6 +110,7 @@ TFrameTimer::TFrameTimer()
       LastStartupMark_(Created_) {
   Startup_.BeforeFormMs = CreatedSinceProcessStartMs_;
   TimesMs_.reserve(1 << 14);
+  CpuTimesMs_.reserve(1 << 14);
   for (auto& Times : StageTimesMs_) Times.reserve(1 << 14);
 }
 
@@ -126,6 +133,7 @@ void TFrameTimer::StartupStepEnded(TStartupStep Step) {
 
 void TFrameTimer::FrameStarting() {
   FrameStart_ = LastStageMark_ = TClock::now();
+  FrameCpuStartMs_ = ProcessCpuMilliseconds();
 }
 
 void TFrameTimer::StageEnded(TFrameStage Stage) {
@@ -141,6 +149,7 @@ void TFrameTimer::FrameEnded() {
   const TClock::time_point Now = TClock::now();
   StageTimesMs_[static_cast<size_t>(TFrameStage::BufferSwap)].push_back(Ms(Now - LastStageMark_));
   TimesMs_.push_back(Ms(Now - FrameStart_));
+  CpuTimesMs_.push_back(ProcessCpuMilliseconds() - FrameCpuStartMs_);
   const int Frame = static_cast<int>(TimesMs_.size());
 
   if (Frame == 1) {
@@ -166,6 +175,7 @@ TBenchmarkReport TFrameTimer::Report() const {
   Report.Height = Height_;
   Report.Renderer = Renderer_;
   Report.Frame = ComputeFrameStats(TimesMs_);
+  Report.FrameCpu = ComputeFrameStats(CpuTimesMs_);
   for (size_t S = 0; S < StageTimesMs_.size(); ++S)
     Report.Stages[S] = ComputeFrameStats(StageTimesMs_[S]);
   Report.Startup = Startup_;
@@ -263,6 +273,7 @@ void PrintBenchmarkReport(std::ostream& Out, const TBenchmarkReport& R) {
   for (int S = 0; S < FrameStageCount; ++S)
     Out << StatsLine(StageName(static_cast<TFrameStage>(S)), R.Stages[static_cast<size_t>(S)])
         << "\n";
+  Out << StatsLine("frame CPU time", R.FrameCpu) << "   (all threads)\n";
 
   const TStartupTimes& T = R.Startup;
   Out << "start-up: first frame presented " << MsOrNa(T.FirstFrameMs)
@@ -311,7 +322,7 @@ void WriteBenchmarkJson(const std::string& FileName, const TBenchmarkReport& R) 
   for (int S = 0; S < FrameStageCount; ++S)
     Out << (S ? ", " : "") << "\"" << StageKey(static_cast<TFrameStage>(S))
         << "\": " << StatsJson(R.Stages[static_cast<size_t>(S)]);
-  Out << "},\n";
+  Out << "},\n \"frame_cpu\": " << StatsJson(R.FrameCpu) << ",\n";
 
   const TStartupTimes& T = R.Startup;
   Out << " \"startup\": {\"first_frame_ms\": " << JsonMs(T.FirstFrameMs)

@@ -61,6 +61,10 @@ struct TBenchmarkReport {
   int Width = 0, Height = 0;  // the final view's viewport
   std::string Renderer;       // GL_RENDERER
   TFrameStats Frame;
+  // CPU time the whole process (the rasteriser's threads included) spent per frame: on a busy
+  // machine it stays near the frame's cost while the wall-clock time grows with the wait for
+  // a core.
+  TFrameStats FrameCpu;
   std::array<TFrameStats, FrameStageCount> Stages;
   TStartupTimes Startup;
   std::vector<TMemorySample> Memory;  // every 1,000 frames, and after the last frame
@@ -74,6 +78,8 @@ const char* StartupStepName(TStartupStep Step);
 
 // Resident set size of this process in kB; -1 when it cannot be read.
 long ResidentKilobytes();
+// CPU time of the whole process so far, all threads, in milliseconds.
+double ProcessCpuMilliseconds();
 // Milliseconds from the kernel's record of this process's start to now; the kernel counts
 // in clock ticks (10 ms), so the figure has that resolution. -1 when unknown.
 double MillisecondsSinceProcessStart();
@@ -106,7 +112,8 @@ class TFrameTimer : public TFrameObserver {
   TClock::time_point LastStartupMark_;
   TStartupTimes Startup_;
   TClock::time_point FrameStart_, LastStageMark_;
-  std::vector<double> TimesMs_;
+  double FrameCpuStartMs_ = 0;
+  std::vector<double> TimesMs_, CpuTimesMs_;
   std::array<std::vector<double>, FrameStageCount> StageTimesMs_;
   std::vector<TMemorySample> Memory_;
   int Width_ = 0, Height_ = 0;
