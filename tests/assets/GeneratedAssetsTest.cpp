@@ -317,6 +317,10 @@ TEST_F(GeneratedAssets, TableStandsOnTheFloorAndTheTeapotOnTheTable) {
   const TPoint Body = Centre(*Teapot->Objects[0]);
   EXPECT_NEAR(1.5 * Body.X, 4.0, 0.05);
   EXPECT_NEAR(1.5 * Body.Z, 4.0, 0.05);
+  // The body is a convex shell: every normal points away from its middle.
+  const T3DObject& Shell = *Teapot->Objects[0];
+  for (size_t i = 0; i < Shell.Vertices.size(); ++i)
+    ASSERT_GT(Dot(Loaded(Shell.Vertices[i]) - Body, Loaded(Shell.Normals[i])), 0.0) << "vertex " << i;
 }
 
 // No body touches the sun or a body on another orbit, the Moon stays clear of the Earth, and
