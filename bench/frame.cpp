@@ -33,6 +33,7 @@
 #include "render/Room.h"
 #include "render/Scene.h"
 #include "render/Shaders.h"
+#include "render/TexelPassThrough.h"
 
 namespace {
 
@@ -218,6 +219,21 @@ int main(int argc, char** argv) {
              DrawFullScreenQuad();
              GL.glDisable(GL_BLEND);
              GL.glEnable(GL_DEPTH_TEST);
+           }));
+    Report("additive glow overlay, passed through", Measure(SceneDrawn, [] {
+             GL.glEnable(GL_BLEND);
+             GL.glBlendFunc(GL_ONE, GL_ONE);
+             GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+             GL.glDisable(GL_DEPTH_TEST);
+             GL.glEnable(GL_TEXTURE_2D);
+             DrawTexelsPassedThrough(DrawFullScreenQuad);
+             GL.glDisable(GL_TEXTURE_2D);
+             GL.glDisable(GL_BLEND);
+             GL.glEnable(GL_DEPTH_TEST);
+           }));
+    Report("room, passed through", Measure(ClearedView, [] {
+             GL.glUseProgram(TextureCombProgram);
+             DrawTexelsPassedThrough(DrawRoom);
            }));
     Report("second teapot, TextureCombSphereProgram", Measure(SceneDrawn, [] {
              GL.glUseProgram(TextureCombSphereProgram);

@@ -5,6 +5,7 @@
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
 #include "render/Shaders.h"
+#include "render/TexelPassThrough.h"
 
 void CompositePass() {
   GL.glUseProgram(TextureCombProgram);
@@ -16,7 +17,15 @@ void CompositePass() {
   GL.glBlendFunc(GL_ONE, GL_ONE);
   GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
   GL.glDisable(GL_DEPTH_TEST);
-  DrawFullScreenQuad();
+  if (SceneProgramCurrent()) {
+    // The same colours as the program's pass-through, without its lighting's cost.
+    const bool Texturing = GL.glIsEnabled(GL_TEXTURE_2D);
+    GL.glEnable(GL_TEXTURE_2D);
+    DrawTexelsPassedThrough(DrawFullScreenQuad);
+    if (!Texturing) GL.glDisable(GL_TEXTURE_2D);
+  } else {
+    DrawFullScreenQuad();
+  }
   GL.glDisable(GL_BLEND);
   GL.glEnable(GL_DEPTH_TEST);
 
