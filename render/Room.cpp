@@ -5,6 +5,7 @@
 
 #include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
+#include "render/TexelPassThrough.h"
 
 GLuint RoomList = 0;
 GLuint RoomTexture = 0;
@@ -35,11 +36,11 @@ void RecordFace(const TRoomVertex (&Face)[4]) {
   GL.glEnd();
 }
 
-// What the room's images need besides their texture: the environment they are drawn with.
-void BindRoomImage(GLuint Texture) {
-  GL.glBindTexture(GL_TEXTURE_2D, Texture);
-  GL.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-}
+// The texture environment is not recorded: it stays GL_MODULATE (set when the images are
+// defined) except while the room is drawn with its texels passed through.
+void BindRoomImage(GLuint Texture) { GL.glBindTexture(GL_TEXTURE_2D, Texture); }
+
+void CallRoomList() { GL.glCallList(RoomList); }
 
 }  // namespace
 
@@ -114,6 +115,13 @@ void DrawRoom() {
   GL.glPushMatrix();
   GL.glTranslatef(-805, -805, -305);
   GL.glScalef(1610, 1610, 1610);
-  if (RoomList != 0) GL.glCallList(RoomList);
+  if (RoomList != 0) {
+    // Under the scene program the room's texels are shown unlit: the same colours without
+    // the cost of the program's lighting for every pixel of the view.
+    if (SceneProgramCurrent())
+      DrawTexelsPassedThrough(CallRoomList);
+    else
+      CallRoomList();
+  }
   GL.glPopMatrix();
 }
