@@ -51,8 +51,8 @@ const TBodyPlan Bodies[] = {
     {"mars.3ds", "Mars", "mars.jpg", 0.62, 0.0235, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
     {"jupiter.3ds", "Jupiter", "jupiter.jpg", 4.0, 0.59, TModelFrame::FileZUp, 14, 11, 40, 20, 10},
     {"saturn.3ds", "Saturn", "saturn.tga", 5.0, 0.47, TModelFrame::FileZUp, 12, 9, 40, 20, 10},
-    {"uran.3ds", "Uranus", "uranus.tga", 4.0, 0.2, TModelFrame::FileMinusYUp, 6, 5, 45, 30, 12},
-    {"neptun.3ds", "Neptune", "neptune.tga", 3.8, 0.19, TModelFrame::FileMinusYUp, 6, 5, 45, 30, 12},
+    {"uran.3ds", "Uranus", "uranus.tga", 4.0, 0.2, TModelFrame::FileMinusYUp, 7, 5, 45, 30, 12},
+    {"neptun.3ds", "Neptune", "neptune.tga", 3.8, 0.19, TModelFrame::FileMinusYUp, 7, 5, 45, 30, 12},
 };
 
 TModelSpec BuildBody(const TBodyPlan& Plan) {
