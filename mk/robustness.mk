@@ -22,11 +22,15 @@ FUZZERS      := bmp tga jpeg model3ds textfile roombitmap
 TEST_STAGES += test-sanitize test-fuzz
 
 # Leaks inside the system's graphics, windowing and sound libraries are theirs, not the
-# project's; mk/lsan.supp names them one by one with the reason.
+# project's; mk/lsan.supp names them one by one with the reason. The preloaded library keeps
+# every library mapped to the end, so that a leak's library can be named (see its source);
+# it comes before the sanitizer runtime, which is why the link-order check is off.
+KEEP_LOADED := $(abspath $(ASAN_BUILD))/libkeeploaded.so
 SANITIZER_ENV := \
-  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:verify_asan_link_order=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/mk/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LD_PRELOAD=$(KEEP_LOADED) \
   SDL_AUDIODRIVER=dummy
 
 .PHONY: test-sanitize sanitize-build fuzz test-fuzz fuzz-build fuzz-seeds soak
@@ -41,11 +45,14 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 sanitize-build: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test-sanitize: sanitize-build
-	cd $(ASAN_BUILD) && env $(SANITIZER_ENV) $(XVFB) ctest --output-on-failure --timeout 900
+$(KEEP_LOADED): mk/keep-libraries-loaded.c | $(ASAN_BUILD)/CMakeCache.txt
+	cc -shared -fPIC -O2 -o $@ $<
+
+test-sanitize: sanitize-build $(KEEP_LOADED)
+	cd $(ASAN_BUILD) && $(XVFB) env $(SANITIZER_ENV) ctest --output-on-failure --timeout 900
 	@echo "== the program under the sanitizers: start-up, 100 frames, shutdown"
 	@cd $(ASAN_BUILD)/assets && rm -f ../leak-run.log && \
-	  if env $(SANITIZER_ENV) $(XVFB) ../orrery --frames 100 2> ../leak-run.log; then status=0; else status=$$?; fi; \
+	  if $(XVFB) env $(SANITIZER_ENV) ../orrery --frames 100 2> ../leak-run.log; then status=0; else status=$$?; fi; \
 	  cat ../leak-run.log; \
 	  if grep -qE 'Sanitizer|runtime error:' ../leak-run.log; then \
 	    echo "test-sanitize: the run above has a sanitizer report"; exit 1; fi; \
