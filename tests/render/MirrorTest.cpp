@@ -63,6 +63,8 @@ GLuint RecordEnvironmentList(std::vector<GLuint>& Textures) {
   const int N = 64;
   const GLuint List = GL.glGenLists(1);
   GL.glNewList(List, GL_COMPILE);
+  // Like the room's own list: texturing on for its faces, off again after them.
+  GL.glEnable(GL_TEXTURE_2D);
   for (int Axis = 0; Axis < 3; ++Axis)
     for (int Sign : {1, -1}) {
       const int B = (Axis + 1) % 3, C = (Axis + 2) % 3;
@@ -101,6 +103,7 @@ GLuint RecordEnvironmentList(std::vector<GLuint>& Textures) {
       }
       GL.glEnd();
     }
+  GL.glDisable(GL_TEXTURE_2D);
   GL.glEndList();
   return List;
 }
