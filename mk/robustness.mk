@@ -5,7 +5,7 @@
 #   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in fuzz/
 #   make fuzz            every fuzzer for FUZZ_SECONDS (default 300)
 #   make soak            20,000 benchmark frames with a GL error check after each frame and
-#                        resident memory sampled every 1,000 frames (not part of `make test`)
+#                        resident memory from frame 1,000 to the end (not part of `make test`)
 #
 # `make test` runs test-sanitize and test-fuzz after the main suite. Any sanitizer report
 # fails the run: every sanitizer stops the process at its first report.
@@ -137,8 +137,8 @@ test-fuzz: fuzz-build fuzz-seeds
 	$(call run-fuzzers,$(FUZZ_TEST_SECONDS))
 
 # ---------------------------------------------------------------------------------------
-# Soak: a build with the per-frame GL error check (ORRERY_GL_CHECKS), which also writes the
-# resident memory every 1,000 frames when ORRERY_REPORT_RSS is set.
+# Soak: a build with the per-frame GL error check (ORRERY_GL_CHECKS); the benchmark's JSON
+# gives the resident memory every 1,000 frames.
 
 $(SOAK_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_TESTS=OFF \
@@ -146,7 +146,7 @@ $(SOAK_BUILD)/CMakeCache.txt: | deps
 
 soak: deps $(SOAK_BUILD)/CMakeCache.txt
 	cmake --build $(SOAK_BUILD) -j $(JOBS) --target orrery assets
-	cd $(SOAK_BUILD)/assets && ORRERY_REPORT_RSS=1000 SDL_AUDIODRIVER=dummy \
-	  $(XVFB) ../orrery --benchmark $(SOAK_FRAMES) > ../soak.out 2> ../soak.err; \
-	  status=$$?; cat ../soak.out; \
-	  sh $(CURDIR)/mk/soak-report.sh ../soak.err $$status
+	cd $(SOAK_BUILD)/assets && \
+	  if SDL_AUDIODRIVER=dummy $(XVFB) ../orrery --benchmark $(SOAK_FRAMES) --benchmark-json ../soak.json \
+	       > ../soak.out 2> ../soak.err; then status=0; else status=$$?; fi; \
+	  cat ../soak.out; sh $(CURDIR)/mk/soak-report.sh ../soak.err ../soak.json $$status
