@@ -138,7 +138,9 @@ TEST_P(GoldenFrames, MatchTheReference) {
   const TRgbImage Want = ReadPng(Reference);
   ASSERT_EQ(Want.Width, Image.Width);
   ASSERT_EQ(Want.Height, Image.Height);
-  // The same Mesa gives the same bytes; another CPU may round a little differently.
+  // The same Mesa gives the same bytes; another CPU may round a little differently, and a
+  // texel's rounding can move an edge by a pixel. Losing the glow alone moves the mean by
+  // about 1.5 and several per cent of the pixels by more than 24 levels.
   double Total = 0;
   size_t Far = 0;
   for (size_t I = 0; I < Image.Pixels.size(); I += 3) {
@@ -148,11 +150,11 @@ TEST_P(GoldenFrames, MatchTheReference) {
       Total += D;
       Worst = std::max(Worst, D);
     }
-    Far += Worst > 40;
+    Far += Worst > 24;
   }
   const size_t Pixels = Image.Pixels.size() / 3;
-  EXPECT_LT(Total / Image.Pixels.size(), 1.5) << Name;
-  EXPECT_LT(Far, Pixels / 500) << Name;
+  EXPECT_LT(Total / Image.Pixels.size(), 0.3) << Name;
+  EXPECT_LT(Far, Pixels / 1000) << Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tour, GoldenFrames, ::testing::Values(1, 300, 1000, 1714),
