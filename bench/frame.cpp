@@ -177,6 +177,37 @@ int main(int argc, char** argv) {
              DrawReflectiveTeapot();
            }));
 
+    std::printf("bloom pass, piece by piece\n");
+    auto BloomSourceSetup = [] {
+      FrameStartState();
+      GL.glClearColor(0, 0, 0, 0.5f);
+      ClearCorner(BloomTextureSize);
+      GL.glViewport(0, 0, BloomTextureSize, BloomTextureSize);
+      CameraView();
+      GL.glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
+      GL.glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
+      GL.glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
+      GL.glUseProgram(BloomProgram);
+    };
+    Report("both teapots, BloomProgram", Measure(BloomSourceSetup, [] {
+             DrawTeapot1();
+             DrawTeapot2();
+           }));
+    Report("scene, BloomProgram", Measure(BloomSourceSetup, [] { DrawScene(); }));
+    Report("copy and both blurs", Measure(BloomSourceSetup, [] {
+             GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
+             GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 256, 256, 0);
+             GL.glUseProgram(HorizontBloomProgram);
+             DrawFullScreenQuad();
+             GL.glBindTexture(GL_TEXTURE_2D, BlurTexture);
+             GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 256, 256, 0);
+             ClearCorner(BloomTextureSize);
+             GL.glUseProgram(VerticalBloomProgram);
+             DrawFullScreenQuad();
+             GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+             GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 256, 256, 0);
+           }));
+
     std::printf("final view, piece by piece (full drawable)\n");
     Report("clear colour and depth", Measure(FinalViewSetup, [] {
              GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
