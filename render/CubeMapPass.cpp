@@ -6,6 +6,7 @@
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
 #include "render/Shaders.h"
+#include "render/ViewCulling.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ const TFaceTurn FaceTurns[6][2] = {
 }  // namespace
 
 void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
+  const TViewCullingScope Culling;  // each face sees a slice of the room
   GL.glColor3f(1, 1, 1);
   GL.glClearColor(0, 0, 0, 0);
   GL.glViewport(0, 0, CubeFaceSize, CubeFaceSize);

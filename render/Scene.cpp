@@ -6,6 +6,7 @@
 #include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
 #include "render/Room.h"
+#include "render/ViewCulling.h"
 
 std::array<std::unique_ptr<T3DModel>, ModelCount> Models;
 
@@ -45,7 +46,13 @@ const TBody Bodies[] = {
 constexpr double MoonNormalStep = 13, MoonFastStep = 10;
 
 void DrawSlot(int Slot) {
-  if (T3DModel* Model = Models[static_cast<size_t>(Slot)].get()) Model->Draw();
+  T3DModel* Model = Models[static_cast<size_t>(Slot)].get();
+  if (!Model) return;
+  // In the cube-map faces most bodies are out of sight: skipped, with the state they leave.
+  if (ViewCullingOn() && OutsideView(*Model))
+    LeaveStateOfDraw(*Model);
+  else
+    Model->Draw();
 }
 
 }  // namespace
