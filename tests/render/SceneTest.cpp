@@ -376,11 +376,13 @@ TEST_F(SceneFrames, InTheFastWindowTheEarthAndTheTeapotsStandStillWhileTheMoonMo
   RenderFrame();
   EXPECT_EQ(EarthAngle, 123);
   EXPECT_NEAR(MoonAngle, 80, 1e-9);
-  // The teapot model is drawn ten times a frame: both teapots in the bloom pass, the second
-  // in each of the seven composites, the mirror once; all with the one unchanged spin.
+  // The teapot model is drawn both teapots in the bloom pass, the second in the final
+  // view's composite and in each cube-map face that has it in sight (the faces skip what
+  // lies outside their view; it is in sight of at least one), the mirror once.
   int TeapotDraws = 0;
   for (const TDrawRecord& Draw : Recorder.Draws) TeapotDraws += Draw.Slot == 12;
-  EXPECT_EQ(TeapotDraws, 2 + 7 + 1);
+  EXPECT_GE(TeapotDraws, 2 + 1 + 1 + 1);
+  EXPECT_LE(TeapotDraws, 2 + 7 + 1);
 }
 
 }  // namespace
