@@ -107,8 +107,10 @@ double MillisecondsSinceProcessStart() {
 TFrameTimer::TFrameTimer()
     : Created_(TClock::now()),
       CreatedSinceProcessStartMs_(MillisecondsSinceProcessStart()),
-      LastStartupMark_(Created_) {
+      LastStartupMark_(Created_),
+      LastStartupCpuMs_(ProcessCpuMilliseconds()) {
   Startup_.BeforeFormMs = CreatedSinceProcessStartMs_;
+  Startup_.BeforeFormCpuMs = LastStartupCpuMs_;
   TimesMs_.reserve(1 << 14);
   CpuTimesMs_.reserve(1 << 14);
   for (auto& Times : StageTimesMs_) Times.reserve(1 << 14);
@@ -127,8 +129,11 @@ void TFrameTimer::StartupStepEnded(TStartupStep Step) {
   if (Step == TStartupStep::Context) ContextReady_ = GL.glFinish != nullptr;
   FinishGL();
   const TClock::time_point Now = TClock::now();
+  const double Cpu = ProcessCpuMilliseconds();
   Startup_.StepMs[static_cast<size_t>(Step)] = Ms(Now - LastStartupMark_);
+  Startup_.StepCpuMs[static_cast<size_t>(Step)] = Cpu - LastStartupCpuMs_;
   LastStartupMark_ = Now;
+  LastStartupCpuMs_ = Cpu;
 }
 
 void TFrameTimer::FrameStarting() {
@@ -154,6 +159,9 @@ void TFrameTimer::FrameEnded() {
 
   if (Frame == 1) {
     Startup_.ToFirstFrameMs = Ms(Now - LastStartupMark_);
+    const double Cpu = ProcessCpuMilliseconds();
+    Startup_.ToFirstFrameCpuMs = Cpu - LastStartupCpuMs_;
+    Startup_.FirstFrameCpuMs = Cpu;
     if (CreatedSinceProcessStartMs_ >= 0)
       Startup_.FirstFrameMs = CreatedSinceProcessStartMs_ + Ms(Now - Created_);
     if (ContextReady_) {
@@ -221,6 +229,9 @@ std::string JsonText(const std::string& Text) {
   return Out + "\"";
 }
 
+// ", CPU 12.3 ms" after a wall-clock figure, nothing when unknown.
+std::string CpuNote(double Value) { return Value < 0 ? "" : ", CPU " + Fixed(Value, 1) + " ms"; }
+
 std::string Verdict(bool Met) { return Met ? "met" : "NOT MET"; }
 
 std::string StatsLine(const char* Name, const TFrameStats& S) {
@@ -281,11 +292,15 @@ void PrintBenchmarkReport(std::ostream& Out, const TBenchmarkReport& R) {
       << " ms on a warm run  "
       << (T.FirstFrameMs < 0 ? "unknown" : Verdict(T.FirstFrameMs <= TBenchmarkGoals::StartupMs))
       << "\n";
-  Out << "  before start-up " << MsOrNa(T.BeforeFormMs) << " (libraries, display; 10 ms steps)\n";
+  Out << "  before start-up " << MsOrNa(T.BeforeFormMs) << CpuNote(T.BeforeFormCpuMs)
+      << " (libraries, display; 10 ms steps)\n";
   for (int S = 0; S < StartupStepCount; ++S)
     Out << "  " << StartupStepName(static_cast<TStartupStep>(S)) << " "
-        << MsOrNa(T.StepMs[static_cast<size_t>(S)]) << "\n";
-  Out << "  window and first frame " << MsOrNa(T.ToFirstFrameMs) << "\n";
+        << MsOrNa(T.StepMs[static_cast<size_t>(S)]) << CpuNote(T.StepCpuMs[static_cast<size_t>(S)])
+        << "\n";
+  Out << "  window and first frame " << MsOrNa(T.ToFirstFrameMs) << CpuNote(T.ToFirstFrameCpuMs)
+      << "\n";
+  Out << "  CPU time to the first frame " << MsOrNa(T.FirstFrameCpuMs) << " (all threads)\n";
 
   const TMemorySample* AtGoalFrame = SampleAt(R.Memory, TBenchmarkGoals::ResidentFrame);
   Out << "memory: resident ";
@@ -331,7 +346,13 @@ void WriteBenchmarkJson(const std::string& FileName, const TBenchmarkReport& R) 
   for (int S = 0; S < StartupStepCount; ++S)
     Out << ", \"" << StartupStepName(static_cast<TStartupStep>(S))
         << "_ms\": " << JsonMs(T.StepMs[static_cast<size_t>(S)]);
-  Out << ", \"window_and_first_frame_ms\": " << JsonMs(T.ToFirstFrameMs) << "},\n";
+  Out << ", \"window_and_first_frame_ms\": " << JsonMs(T.ToFirstFrameMs)
+      << ", \"cpu\": {\"first_frame_ms\": " << JsonMs(T.FirstFrameCpuMs)
+      << ", \"before_startup_ms\": " << JsonMs(T.BeforeFormCpuMs);
+  for (int S = 0; S < StartupStepCount; ++S)
+    Out << ", \"" << StartupStepName(static_cast<TStartupStep>(S))
+        << "_ms\": " << JsonMs(T.StepCpuMs[static_cast<size_t>(S)]);
+  Out << ", \"window_and_first_frame_ms\": " << JsonMs(T.ToFirstFrameCpuMs) << "}},\n";
 
   Out << " \"memory\": {\"goal_resident_mb\": " << Fixed(TBenchmarkGoals::ResidentMb, 0)
       << ", \"goal_frame\": " << TBenchmarkGoals::ResidentFrame << ", \"resident_kb\": [";

@@ -47,7 +47,16 @@ struct TStartupTimes {
   std::array<double, StartupStepCount> StepMs;  // music, context, models, room, shaders
   double ToFirstFrameMs = -1; // end of start-up to the first frame presented
   double FirstFrameMs = -1;   // process start to the first frame presented
-  TStartupTimes() { StepMs.fill(-1); }
+  // The CPU time of the whole process in the same spans (all threads): on a busy machine
+  // the wall-clock figures grow with the wait for a core, these stay near the work.
+  double BeforeFormCpuMs = -1;
+  std::array<double, StartupStepCount> StepCpuMs;
+  double ToFirstFrameCpuMs = -1;
+  double FirstFrameCpuMs = -1;
+  TStartupTimes() {
+    StepMs.fill(-1);
+    StepCpuMs.fill(-1);
+  }
 };
 
 // Resident memory in kB at a frame number.
@@ -110,6 +119,7 @@ class TFrameTimer : public TFrameObserver {
   TClock::time_point Created_;
   double CreatedSinceProcessStartMs_ = -1;
   TClock::time_point LastStartupMark_;
+  double LastStartupCpuMs_ = 0;
   TStartupTimes Startup_;
   TClock::time_point FrameStart_, LastStageMark_;
   double FrameCpuStartMs_ = 0;
