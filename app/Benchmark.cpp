@@ -174,7 +174,10 @@ void TFrameTimer::FrameEnded() {
       if (Renderer) Renderer_ = reinterpret_cast<const char*>(Renderer);
     }
   }
-  if (Frame % TBenchmarkGoals::ResidentFrame == 0) Memory_.push_back({Frame, ResidentKilobytes()});
+  // Read after every frame, outside the timed span: the report is made after the window and
+  // its context are gone, too late for the last frame's figure.
+  LastSample_ = {Frame, ResidentKilobytes()};
+  if (Frame % TBenchmarkGoals::ResidentFrame == 0) Memory_.push_back(LastSample_);
 }
 
 TBenchmarkReport TFrameTimer::Report() const {
@@ -188,9 +191,8 @@ TBenchmarkReport TFrameTimer::Report() const {
     Report.Stages[S] = ComputeFrameStats(StageTimesMs_[S]);
   Report.Startup = Startup_;
   Report.Memory = Memory_;
-  const int Frames = static_cast<int>(TimesMs_.size());
-  if (Frames > 0 && (Memory_.empty() || Memory_.back().Frame != Frames))
-    Report.Memory.push_back({Frames, ResidentKilobytes()});
+  if (LastSample_.Frame > 0 && (Memory_.empty() || Memory_.back().Frame != LastSample_.Frame))
+    Report.Memory.push_back(LastSample_);
   Report.FrameTimesMs = TimesMs_;
   return Report;
 }

@@ -76,7 +76,7 @@ struct TBenchmarkReport {
   TFrameStats FrameCpu;
   std::array<TFrameStats, FrameStageCount> Stages;
   TStartupTimes Startup;
-  std::vector<TMemorySample> Memory;  // every 1,000 frames, and after the last frame
+  std::vector<TMemorySample> Memory;  // after every 1,000th frame, and after the last frame
   std::vector<double> FrameTimesMs;
 };
 
@@ -126,6 +126,7 @@ class TFrameTimer : public TFrameObserver {
   std::vector<double> TimesMs_, CpuTimesMs_;
   std::array<std::vector<double>, FrameStageCount> StageTimesMs_;
   std::vector<TMemorySample> Memory_;
+  TMemorySample LastSample_{0, -1};  // after the latest frame, while the scene still exists
   int Width_ = 0, Height_ = 0;
   std::string Renderer_;
   bool ContextReady_ = false;
