@@ -42,7 +42,7 @@ int RunForm(const TCommandLine& Command) {
   int Status = 0;
   {
     TForm1 Form1(Options);
-    TFrameTimer Timer;
+    TFrameTimer Timer(Command.Benchmark);
     if (Command.Benchmark > 0) Form1.SetFrameObserver(&Timer);
     try {
       Form1.FormCreate();

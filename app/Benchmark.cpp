@@ -104,16 +104,22 @@ double MillisecondsSinceProcessStart() {
 // ---------------------------------------------------------------------------------------
 // Collecting
 
-TFrameTimer::TFrameTimer()
+TFrameTimer::TFrameTimer(int ExpectedFrames)
     : Created_(TClock::now()),
       CreatedSinceProcessStartMs_(MillisecondsSinceProcessStart()),
       LastStartupMark_(Created_),
       LastStartupCpuMs_(ProcessCpuMilliseconds()) {
   Startup_.BeforeFormMs = CreatedSinceProcessStartMs_;
   Startup_.BeforeFormCpuMs = LastStartupCpuMs_;
-  TimesMs_.reserve(1 << 14);
-  CpuTimesMs_.reserve(1 << 14);
-  for (auto& Times : StageTimesMs_) Times.reserve(1 << 14);
+  // Filled once and emptied: the pages stay resident and the capacity stays.
+  const size_t Frames = static_cast<size_t>(std::max(ExpectedFrames, 0));
+  auto Prepare = [Frames](std::vector<double>& Times) {
+    Times.assign(Frames, 0.0);
+    Times.clear();
+  };
+  Prepare(TimesMs_);
+  Prepare(CpuTimesMs_);
+  for (auto& Times : StageTimesMs_) Prepare(Times);
 }
 
 double TFrameTimer::Ms(TClock::duration Elapsed) {

@@ -97,7 +97,9 @@ double MillisecondsSinceProcessStart();
 // observer.
 class TFrameTimer : public TFrameObserver {
  public:
-  TFrameTimer();
+  // ExpectedFrames: the run's length. The timer's own storage for that many frames is taken
+  // and touched at once, so that it does not show as growth in the memory figures.
+  explicit TFrameTimer(int ExpectedFrames = 0);
 
   void StartupStepEnded(TStartupStep Step) override;
   void FrameStarting() override;

@@ -222,3 +222,26 @@ TEST(FrameTimer, ProcessFiguresComeFromTheKernel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The storage for the expected frames is taken up front: recording them moves nothing, so
+// the timer's own bookkeeping does not grow the process during the run.
+TEST(FrameTimer, StorageForTheExpectedFramesIsTakenUpFront) {
+  TFrameTimer Timer(300);
+  const double* Times = Timer.TimesMs().data();
+  const double* Swaps = Timer.StageTimesMs(TFrameStage::BufferSwap).data();
+  ASSERT_NE(Times, nullptr);
+  for (int Frame = 0; Frame < 300; ++Frame) {
+    Timer.FrameStarting();
+    Timer.StageEnded(TFrameStage::BloomPass);
+    Timer.StageEnded(TFrameStage::CubeMapPass);
+    Timer.StageEnded(TFrameStage::FinalView);
+    Timer.FrameEnded();
+  }
+  EXPECT_EQ(Timer.TimesMs().size(), 300u);
+  EXPECT_EQ(Timer.TimesMs().data(), Times);
+  EXPECT_EQ(Timer.StageTimesMs(TFrameStage::BufferSwap).data(), Swaps);
+}
+
+}  // namespace
