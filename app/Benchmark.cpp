@@ -327,7 +327,9 @@ void PrintBenchmarkReport(std::ostream& Out, const TBenchmarkReport& R) {
     if (AtGoalFrame && Last.Frame > AtGoalFrame->Frame) {
       const long Growth = Last.ResidentKb - AtGoalFrame->ResidentKb;
       Out << ", growth since frame " << AtGoalFrame->Frame << ": " << (Growth >= 0 ? "+" : "")
-          << Growth << " kB   goal: none up to frame 20000  " << Verdict(Growth <= 0);
+          << Growth << " kB   goal: none up to frame 20000 (within "
+          << TBenchmarkGoals::GrowthToleranceKb << " kB)  "
+          << Verdict(Growth <= TBenchmarkGoals::GrowthToleranceKb);
     }
     Out << "\n";
   }

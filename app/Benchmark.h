@@ -35,6 +35,9 @@ struct TBenchmarkGoals {
   static constexpr double StartupMs = 300;           // process start to first frame, warm run
   static constexpr double ResidentMb = 150;          // after 1,000 frames
   static constexpr int ResidentFrame = 1000;         // growth is measured from this frame on
+  // Resident memory steps by a few pages as allocators and the driver fill their pools; a
+  // leak of even 64 bytes a frame passes this over 19,000 frames.
+  static constexpr long GrowthToleranceKb = 1024;
 };
 
 // The frame-time goal for a client area of Width x Height: the 1280 x 720 goal up to that

@@ -84,16 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TVerdictCase{"FullHdMet", 1920, 1080, 29.5, 100 * 1024, 100 * 1024,
                      "goal: median <= 30 ms at 1920 x 1080  met", "100.0 MB after frame 1000",
-                     "growth since frame 1000: +0 kB   goal: none up to frame 20000  met"},
-        TVerdictCase{"FullHdMissed", 1920, 1080, 30.5, 151 * 1024, 151 * 1024 + 8,
+                     "growth since frame 1000: +0 kB   goal: none up to frame 20000 (within 1024 kB)  met"},
+        TVerdictCase{"FullHdMissed", 1920, 1080, 30.5, 151 * 1024, 151 * 1024 + 1025,
                      "goal: median <= 30 ms at 1920 x 1080  NOT MET",
-                     "goal: <= 150 MB  NOT MET", "+8 kB   goal: none up to frame 20000  NOT MET"},
+                     "goal: <= 150 MB  NOT MET",
+                     "+1025 kB   goal: none up to frame 20000 (within 1024 kB)  NOT MET"},
         TVerdictCase{"HdMet", 1280, 720, 14.0, 90 * 1024, 90 * 1024 - 4,
                      "goal: median <= 15 ms at 1280 x 720  met", "goal: <= 150 MB  met",
-                     "-4 kB   goal: none up to frame 20000  met"},
-        TVerdictCase{"HdMissed", 1280, 720, 16.0, 90 * 1024, 90 * 1024,
+                     "-4 kB   goal: none up to frame 20000 (within 1024 kB)  met"},
+        TVerdictCase{"HdMissed", 1280, 720, 16.0, 90 * 1024, 90 * 1024 + 1024,
                      "goal: median <= 15 ms at 1280 x 720  NOT MET", "90.0 MB after frame 1000",
-                     "after frame 20000"}),
+                     "+1024 kB   goal: none up to frame 20000 (within 1024 kB)  met"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(BenchmarkReport, StartupLinesNameEveryStepAndTheGoal) {
