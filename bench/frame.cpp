@@ -29,6 +29,7 @@
 #include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Room.h"
 #include "render/Scene.h"
@@ -196,16 +197,16 @@ int main(int argc, char** argv) {
     Report("scene, BloomProgram", Measure(BloomSourceSetup, [] { DrawScene(); }));
     Report("copy and both blurs", Measure(BloomSourceSetup, [] {
              GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
-             GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 256, 256, 0);
+             GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
              GL.glUseProgram(HorizontBloomProgram);
              DrawFullScreenQuad();
              GL.glBindTexture(GL_TEXTURE_2D, BlurTexture);
-             GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 256, 256, 0);
+             GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
              ClearCorner(BloomTextureSize);
              GL.glUseProgram(VerticalBloomProgram);
              DrawFullScreenQuad();
              GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-             GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 256, 256, 0);
+             GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
            }));
 
     std::printf("final view, piece by piece (full drawable)\n");
@@ -262,6 +263,18 @@ int main(int argc, char** argv) {
              GL.glDisable(GL_BLEND);
              GL.glEnable(GL_DEPTH_TEST);
            }));
+    Report("the same over the glowing tiles only", Measure(SceneDrawn, [] {
+             GL.glEnable(GL_BLEND);
+             GL.glBlendFunc(GL_ONE, GL_ONE);
+             GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+             GL.glDisable(GL_DEPTH_TEST);
+             GL.glEnable(GL_TEXTURE_2D);
+             DrawTexelsPassedThrough(DrawGlowTiles);
+             GL.glDisable(GL_TEXTURE_2D);
+             GL.glDisable(GL_BLEND);
+             GL.glEnable(GL_DEPTH_TEST);
+           }));
+    Report("finding the glowing tiles", Measure(Nothing, [] { FindGlowTiles(); }));
     Report("room, passed through", Measure(ClearedView, [] {
              GL.glUseProgram(TextureCombProgram);
              DrawTexelsPassedThrough(DrawRoom);
@@ -281,11 +294,11 @@ int main(int argc, char** argv) {
            }));
     Report("copy 256 x 256 into a texture", Measure(Nothing, [] {
              GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
-             GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 256, 256, 0);
+             GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
            }));
     Report("copy 64 x 64 into a cube face (mipmaps follow)", Measure(Nothing, [] {
              GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
-             GL.glCopyTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, GL_RGB, 0, 0, 64, 64, 0);
+             GL.glCopyTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, 0, 0, 0, 0, 64, 64);
              GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
            }));
     Report("scene at 256 x 256, BloomProgram", Measure(FinalViewSetup, [] {

@@ -1,6 +1,7 @@
 #include "render/BloomPass.h"
 
 #include "platform/GLEntryPoints.h"
+#include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
 #include "render/Shaders.h"
@@ -18,9 +19,11 @@ void ClearBloomArea() {
   GL.glViewport(0, 0, BloomTextureSize, BloomTextureSize);
 }
 
+// The textures were defined at this size and format when they were created: copying into
+// them leaves their storage in place instead of allocating and clearing it anew.
 void CopyBloomArea(GLuint Texture) {
   GL.glBindTexture(GL_TEXTURE_2D, Texture);
-  GL.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, BloomTextureSize, BloomTextureSize, 0);
+  GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, BloomTextureSize, BloomTextureSize);
 }
 
 }  // namespace
@@ -52,27 +55,34 @@ TEyePos BloomPass() {
   GL.glUseProgram(VerticalBloomProgram);
   DrawFullScreenQuad();
   CopyBloomArea(BloomTexture);
+  FindGlowTiles();
   return Eye;
 }
 
-void DrawFullScreenQuad() {
+void DrawWithIdentityMatrices(void (*Draw)()) {
   GL.glMatrixMode(GL_MODELVIEW);
   GL.glPushMatrix();
   GL.glLoadIdentity();
   GL.glMatrixMode(GL_PROJECTION);
   GL.glPushMatrix();
   GL.glLoadIdentity();
-  GL.glBegin(GL_QUADS);
-  GL.glTexCoord2f(0, 0);
-  GL.glVertex3i(-1, -1, -1);
-  GL.glTexCoord2f(1, 0);
-  GL.glVertex3i(1, -1, -1);
-  GL.glTexCoord2f(1, 1);
-  GL.glVertex3i(1, 1, -1);
-  GL.glTexCoord2f(0, 1);
-  GL.glVertex3i(-1, 1, -1);
-  GL.glEnd();
+  Draw();
   GL.glPopMatrix();
   GL.glMatrixMode(GL_MODELVIEW);
   GL.glPopMatrix();
+}
+
+void DrawFullScreenQuad() {
+  DrawWithIdentityMatrices([] {
+    GL.glBegin(GL_QUADS);
+    GL.glTexCoord2f(0, 0);
+    GL.glVertex3i(-1, -1, -1);
+    GL.glTexCoord2f(1, 0);
+    GL.glVertex3i(1, -1, -1);
+    GL.glTexCoord2f(1, 1);
+    GL.glVertex3i(1, 1, -1);
+    GL.glTexCoord2f(0, 1);
+    GL.glVertex3i(-1, 1, -1);
+    GL.glEnd();
+  });
 }

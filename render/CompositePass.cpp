@@ -2,6 +2,7 @@
 
 #include "platform/GLEntryPoints.h"
 #include "render/BloomPass.h"
+#include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
 #include "render/Shaders.h"
@@ -11,8 +12,9 @@ void CompositePass() {
   GL.glUseProgram(TextureCombProgram);
   DrawScene();
 
-  // The glow is added, alpha included. With the depth test off the quad writes no depth, so
-  // the second teapot is still tested against the scene.
+  // The glow is added, alpha included, where it holds any light (elsewhere it would add
+  // zero). With the depth test off the quads write no depth, so the second teapot is still
+  // tested against the scene.
   GL.glEnable(GL_BLEND);
   GL.glBlendFunc(GL_ONE, GL_ONE);
   GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
@@ -21,10 +23,10 @@ void CompositePass() {
     // The same colours as the program's pass-through, without its lighting's cost.
     const bool Texturing = GL.glIsEnabled(GL_TEXTURE_2D);
     GL.glEnable(GL_TEXTURE_2D);
-    DrawTexelsPassedThrough(DrawFullScreenQuad);
+    DrawTexelsPassedThrough(DrawGlowTiles);
     if (!Texturing) GL.glDisable(GL_TEXTURE_2D);
   } else {
-    DrawFullScreenQuad();
+    DrawGlowTiles();
   }
   GL.glDisable(GL_BLEND);
   GL.glEnable(GL_DEPTH_TEST);

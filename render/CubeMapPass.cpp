@@ -48,7 +48,7 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
 
     GL.glEnable(GL_TEXTURE_CUBE_MAP);
     GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
-    GL.glCopyTexImage2D(CubeFaceTargets[I], 0, GL_RGB, 0, 0, CubeFaceSize, CubeFaceSize, 0);
+    GL.glCopyTexSubImage2D(CubeFaceTargets[I], 0, 0, 0, 0, 0, CubeFaceSize, CubeFaceSize);
     GL.glDisable(GL_TEXTURE_CUBE_MAP);
   }
 }

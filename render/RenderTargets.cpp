@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "render/GlowTiles.h"
 
 GLuint SceneTexture = 0;
 GLuint BlurTexture = 0;
@@ -31,25 +32,29 @@ void CreateRenderTexture(GLuint& Name) {
 
 }  // namespace
 
-void CreateBloomTexture() { CreateRenderTexture(BloomTexture); }
+void CreateBloomTexture() {
+  CreateRenderTexture(BloomTexture);
+  AssumeGlowEverywhere();  // until a bloom pass has looked at what it holds
+}
 void CreateBlurTexture() { CreateRenderTexture(BlurTexture); }
 void CreateSceneTexture() { CreateRenderTexture(SceneTexture); }
 
 void CreateCubeMapTexture() {
-  // Six faces at 3 bytes a pixel; each RGBA face definition reads its first 16,384 bytes.
-  std::vector<uint8_t> Buffer(6 * CubeFaceSize * CubeFaceSize * 3);
+  // The faces are defined in the format the per-frame copies fill (RGB), so that a copy
+  // replaces their contents without redefining them.
+  std::vector<uint8_t> Buffer(CubeFaceSize * CubeFaceSize * 3);
   GL.glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
   GL.glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
   GL.glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
   GL.glEnable(GL_TEXTURE_CUBE_MAP);
   GL.glGenTextures(1, &CubeMapTexture);
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
-  // Every later redefinition of level 0, the per-frame copies included, rebuilds the chain,
+  // Every later change of level 0, the per-frame copies included, rebuilds the chain,
   // so the default mipmapping minifying filter always finds a complete texture.
   GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_TRUE);
   for (GLenum Face : CubeFaceTargets)
-    GL.glTexImage2D(Face, 0, GL_RGBA, CubeFaceSize, CubeFaceSize, 0, GL_RGBA,
-                    GL_UNSIGNED_BYTE, Buffer.data());
+    GL.glTexImage2D(Face, 0, GL_RGB, CubeFaceSize, CubeFaceSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                    Buffer.data());
   GL.glDisable(GL_TEXTURE_CUBE_MAP);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
 #include "render/Room.h"
+#include "render/TexelPassThrough.h"
 #include "render/ViewCulling.h"
 
 std::array<std::unique_ptr<T3DModel>, ModelCount> Models;
@@ -73,7 +74,13 @@ void ReleaseModels() {
 }
 
 void DrawScene() {
-  DrawRoom();
+  // Under the scene program the room's texels pass through unlit, so its look does not
+  // depend on what was drawn before it, and it is drawn last: it lies behind everything, so
+  // the depth test then skips the wall and floor pixels the table and the planets cover,
+  // instead of texturing them first and painting over them. Otherwise (its own lighting
+  // takes whatever normal is current) it keeps its place at the start.
+  const bool RoomLast = SceneProgramCurrent();
+  if (!RoomLast) DrawRoom();
   DrawTable();
   DrawSun();
   if (FrameCount > FastWindowAfter && FrameCount < FastWindowBefore) {
@@ -82,6 +89,7 @@ void DrawScene() {
   } else {
     DrawSolarSystem(false);
   }
+  if (RoomLast) DrawRoom();
 }
 
 void DrawSun() {

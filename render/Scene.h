@@ -23,7 +23,8 @@ void LoadModels();
 // Releases every model; the slots become empty.
 void ReleaseModels();
 
-// Room, table, sun and solar system. Between frames 1171 and 2439 the planets race and
+// Room, table, sun and solar system (the room last when TextureCombProgram is current, which
+// gives the same picture for less work). Between frames 1171 and 2439 the planets race and
 // cannot be paused. Each call advances the planets once.
 void DrawScene();
 void DrawSun();

@@ -72,7 +72,7 @@ TEST_F(RenderTargets, CubeMapHasSixRgbaFacesWithMipmapsAndReflectionGenerationOf
   for (GLenum Face : CubeFaceTargets) {
     EXPECT_EQ(LevelParameter(Face, 0, GL_TEXTURE_WIDTH), 64);
     EXPECT_EQ(LevelParameter(Face, 0, GL_TEXTURE_HEIGHT), 64);
-    EXPECT_EQ(LevelParameter(Face, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGBA);
+    EXPECT_EQ(LevelParameter(Face, 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB);
   }
   EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -84,7 +84,7 @@ TEST_F(RenderTargets, FaceTableIsInCaptureOrder) {
   for (int I = 0; I < 6; ++I) EXPECT_EQ(CubeFaceTargets[I], Expected[I]) << I;
 }
 
-TEST_F(RenderTargets, AFaceCopyBecomesRgbAndRebuildsItsMipmaps) {
+TEST_F(RenderTargets, AFaceCopyReplacesItsImageAndRebuildsItsMipmaps) {
   CreateCubeMapTexture();
   GL.glUseProgram(0);
   GL.glDisable(GL_LIGHTING);
@@ -93,7 +93,7 @@ TEST_F(RenderTargets, AFaceCopyBecomesRgbAndRebuildsItsMipmaps) {
   GL.glViewport(0, 0, 64, 64);
   GL.glClear(GL_COLOR_BUFFER_BIT);
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
-  GL.glCopyTexImage2D(CubeFaceTargets[3], 0, GL_RGB, 0, 0, 64, 64, 0);
+  GL.glCopyTexSubImage2D(CubeFaceTargets[3], 0, 0, 0, 0, 0, 64, 64);
   EXPECT_EQ(LevelParameter(CubeFaceTargets[3], 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB);
   EXPECT_EQ(LevelParameter(CubeFaceTargets[3], 1, GL_TEXTURE_WIDTH), 32);
   std::vector<uint8_t> Level(16 * 16 * 3);

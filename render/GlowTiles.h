@@ -1,0 +1,16 @@
+// Which parts of the blurred glow hold any light. The glow is added over the whole view, but
+// most of BloomTexture is black and adding black changes nothing, so the overlay is drawn
+// only over the parts that can add something: on a CPU rasteriser a full-screen blended,
+// magnified texture pass is one of the dearest things in the frame.
+#pragma once
+
+// Reads BloomTexture back and notes, for each of its 8 x 8 texel tiles, whether linear
+// filtering anywhere over the tile can return a non-black colour. Leaves BloomTexture bound.
+void FindGlowTiles();
+
+// Counts every tile as lit, for a BloomTexture whose contents have not been looked at.
+void AssumeGlowEverywhere();
+
+// The quad of DrawFullScreenQuad, drawn over the lit tiles only: every pixel it covers gets
+// the texture coordinate the whole quad would give it, and no pixel is covered twice.
+void DrawGlowTiles();
