@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/Inspect.h"
 #include "app/Unit1.h"
+#include "platform/FreedMemory.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"
 
@@ -49,6 +50,7 @@ int RunForm(const TCommandLine& Command) {
     } catch (const std::exception& Error) {
       ShowMessageBox(Error.what(), ApplicationTitle);
     }
+    ReturnFreedMemory();  // what start-up decoded now lives on the GL side
     if (Form1.GLLibrariesMissing()) {
       Status = 1;
     } else if (!Form1.HasRenderingContext()) {

@@ -92,10 +92,9 @@ TEST_P(RoomImageDepths, TexelsAreTheImageBottomRowFirstWithAlphaZero) {
   EXPECT_EQ(Value, GL_LINEAR);
   GL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &Value);
   EXPECT_EQ(Value, GL_LINEAR);
-  // The whole mipmap chain is defined, alpha 0 all the way down.
-  const std::vector<uint8_t> Smallest = TexelsOf(Texture, 3, Width, Height);
-  ASSERT_EQ(Width, 1);
-  EXPECT_EQ(Smallest[3], 0);
+  // Linear minification samples level 0 alone: sides that are powers of two get no chain.
+  GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &Width);
+  EXPECT_EQ(Width, 0);
   GL.glDeleteTextures(1, &Texture);
 }
 
@@ -117,6 +116,11 @@ TEST_F(Room, ImageSidesThatAreNoPowersOfTwoAreScaled) {
   const std::vector<uint8_t> Texels = TexelsOf(Texture, 0, Width, Height);
   EXPECT_EQ(Width & (Width - 1), 0) << Width;
   EXPECT_EQ(Height & (Height - 1), 0) << Height;
+  // Scaled by the mipmap builder, which defines the whole chain, alpha 0 all the way down.
+  int SmallestWidth = 0, SmallestHeight = 0;
+  const std::vector<uint8_t> Smallest = TexelsOf(Texture, 4, SmallestWidth, SmallestHeight);
+  ASSERT_EQ(SmallestWidth, 1);
+  EXPECT_EQ(Smallest[3], 0);
   // Bottom-left texel: the image's bottom-left quadrant; top-right: its top-right one.
   const auto BottomLeft = Image.At(0, Image.Height - 1), TopRight = Image.At(Image.Width - 1, 0);
   const uint8_t* First = &Texels[0];
