@@ -318,10 +318,11 @@ class BrokenAssetsTest : public ::testing::Test {
     const std::string Shot = Run.Assets->File("shot.png");
     ASSERT_TRUE(fs::exists(Shot)) << Stderr;
     const double Dominant = DominantShare(ReadPng(Shot));
-    if (Expect.RoomShown)
+    if (Expect.RoomShown) {
       EXPECT_LT(Dominant, 0.1) << "the room is missing from the picture\n" << Stderr;
-    else
+    } else {
       EXPECT_GT(Dominant, 0.3) << "a room is drawn although its step was skipped\n" << Stderr;
+    }
   }
 
   static TXServer* Server;

@@ -156,8 +156,11 @@ TEST_P(TexturedObjects, ShowTheirTexture) {
     const TColor Seen = ReadPixel(Middle, Middle);
     const float Channels[3] = {Seen.R, Seen.G, Seen.B};
     const int Strongest = static_cast<int>(std::max_element(P, P + 3) - P);
-    for (int C = 0; C < 3; ++C)
-      if (C != Strongest) EXPECT_GT(Channels[Strongest], Channels[C] + 0.3f) << C;
+    for (int C = 0; C < 3; ++C) {
+      if (C != Strongest) {
+        EXPECT_GT(Channels[Strongest], Channels[C] + 0.3f) << C;
+      }
+    }
   }
 }
 

@@ -280,12 +280,6 @@ const TAngleRow AngleRows[] = {
     {"Saturn", &SaturnAngle, 0.33, 6},   {"Uranus", &UranusAngle, 0.23, 4},  {"Neptune", &NeptuneAngle, 0.18, 2},
 };
 
-std::vector<double> Angles() {
-  std::vector<double> Values;
-  for (const TAngleRow& Row : AngleRows) Values.push_back(*Row.Angle);
-  return Values;
-}
-
 TEST_F(Scene, EachSolarSystemDrawAdvancesEveryAngleByItsModesIncrement) {
   for (bool Fast : {false, true}) {
     for (bool Running : {true, false}) {
