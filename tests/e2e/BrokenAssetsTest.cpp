@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +243,16 @@ void Damage(const std::string& Path, TDamage Damage) {
       .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
 }
 
+// The line of Text that holds Part, "" when none does.
+std::string LineHolding(const std::string& Text, const std::string& Part) {
+  const size_t At = Text.find(Part);
+  if (At == std::string::npos) return "";
+  const size_t Begin = Text.rfind('\n', At);
+  const size_t End = Text.find('\n', At);
+  return Text.substr(Begin == std::string::npos ? 0 : Begin + 1,
+                     End == std::string::npos ? std::string::npos : End - (Begin == std::string::npos ? 0 : Begin + 1));
+}
+
 // The share of the picture's most common colour. The room's walls and floor fill every view
 // from inside it with their patterns, so no colour covers much of an intact picture (under
 // 1%); without the room the cleared background does (half of it or more).
@@ -298,6 +309,11 @@ class BrokenAssetsTest : public ::testing::Test {
     const bool Exited = Run.Program->WaitExit(ExitBoundMs, Status);
     const std::string Stderr = ReadTextFile(Run.Assets->File("stderr.txt"));
     ASSERT_TRUE(Exited) << "the program did not end\n" << Stderr;
+    // The table of outcomes: one line a case, with the message line the case looks for.
+    const std::string Shown = Expect.Message.empty() ? "" : LineHolding(Stderr, Expect.Message);
+    std::printf("  %-22s %-9s  status %3d  %-16s  %s\n", Case.File.c_str(), DamageName(Case.Damage),
+                Status, EndName(Expect.End), Shown.c_str());
+    std::fflush(stdout);
     EXPECT_LT(Status, 128) << "ended by a signal\n" << Stderr;
     EXPECT_EQ(Stderr.find("Sanitizer"), std::string::npos) << Stderr;
     EXPECT_EQ(Stderr.find("runtime error:"), std::string::npos) << Stderr;
