@@ -98,6 +98,20 @@ void CameraView() {
   ApplyCameraView(EyePos);
 }
 
+// The glow added over the view as the final view adds it, texels passed through, with Quads
+// drawing the overlay.
+void AddGlowPassedThrough(void (*Quads)()) {
+  GL.glEnable(GL_BLEND);
+  GL.glBlendFunc(GL_ONE, GL_ONE);
+  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+  GL.glDisable(GL_DEPTH_TEST);
+  GL.glEnable(GL_TEXTURE_2D);
+  DrawTexelsPassedThrough(Quads);
+  GL.glDisable(GL_TEXTURE_2D);
+  GL.glDisable(GL_BLEND);
+  GL.glEnable(GL_DEPTH_TEST);
+}
+
 void StartUp() {
   GL.glClearColor(1, 1, 1, 1);
   GL.glClearDepth(1.0);
@@ -252,28 +266,10 @@ int main(int argc, char** argv) {
              GL.glDisable(GL_BLEND);
              GL.glEnable(GL_DEPTH_TEST);
            }));
-    Report("additive glow overlay, passed through", Measure(SceneDrawn, [] {
-             GL.glEnable(GL_BLEND);
-             GL.glBlendFunc(GL_ONE, GL_ONE);
-             GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-             GL.glDisable(GL_DEPTH_TEST);
-             GL.glEnable(GL_TEXTURE_2D);
-             DrawTexelsPassedThrough(DrawFullScreenQuad);
-             GL.glDisable(GL_TEXTURE_2D);
-             GL.glDisable(GL_BLEND);
-             GL.glEnable(GL_DEPTH_TEST);
-           }));
-    Report("the same over the glowing tiles only", Measure(SceneDrawn, [] {
-             GL.glEnable(GL_BLEND);
-             GL.glBlendFunc(GL_ONE, GL_ONE);
-             GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-             GL.glDisable(GL_DEPTH_TEST);
-             GL.glEnable(GL_TEXTURE_2D);
-             DrawTexelsPassedThrough(DrawGlowTiles);
-             GL.glDisable(GL_TEXTURE_2D);
-             GL.glDisable(GL_BLEND);
-             GL.glEnable(GL_DEPTH_TEST);
-           }));
+    Report("additive glow overlay, passed through",
+           Measure(SceneDrawn, [] { AddGlowPassedThrough(DrawFullScreenQuad); }));
+    Report("the same over the glowing tiles only",
+           Measure(SceneDrawn, [] { AddGlowPassedThrough(DrawGlowTiles); }));
     Report("finding the glowing tiles", Measure(Nothing, [] { FindGlowTiles(); }));
     Report("room, passed through", Measure(ClearedView, [] {
              GL.glUseProgram(TextureCombProgram);
