@@ -1,56 +1,83 @@
 # The two commands of the README, and the small targets around them.
-#   make run    install what is missing, build, generate the assets, show the scene
-#   make test   the same set-up, then every test
+#   make          build the program, the tools and the assets (build/, build/assets/)
+#   make run      install what is missing, build, generate the assets, show the scene
+#   make test     the same set-up, then the main suite (unit, render, assets, end-to-end)
+#   make test-deep  the sanitizer build and the fuzzers (mk/robustness.mk); CI runs it after
+#                 `make test`
+.DEFAULT_GOAL := all
+
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 XVFB      := xvfb-run -a -s "-screen 0 1920x1080x24"
 
-# Debian packages the build, the program, the tests and the benchmarks need.
-PACKAGES := build-essential cmake pkg-config git \
-            libsdl2-dev libsdl2-mixer-dev \
-            libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
-            libjpeg62-turbo-dev libpng-dev libmp3lame-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev \
-            xvfb xauth xdotool wmctrl x11-utils openbox \
-            lib3ds-dev libstb-dev clang libclang-rt-14-dev
+# Debian packages, by what needs them. Each target installs only the groups it uses.
+RUN_PACKAGES   := build-essential cmake pkg-config \
+                  libsdl2-dev libsdl2-mixer-dev \
+                  libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
+                  libjpeg62-turbo-dev libpng-dev libmp3lame-dev
+TEST_PACKAGES  := libgtest-dev xvfb xauth xdotool wmctrl x11-utils openbox
+FUZZ_PACKAGES  := clang libclang-rt-14-dev
+BENCH_PACKAGES := lib3ds-dev libstb-dev
 
-.PHONY: all deps build run test clean
-
-# Further test stages (the sanitizer build, fuzzing) name themselves in TEST_STAGES from
-# mk/*.mk; `make test` runs them after the main suite.
-TEST_STAGES :=
--include mk/*.mk
+.PHONY: all deps deps-test deps-fuzz deps-bench build configure run test test-deep bench clean
 
 all: build
+	@echo "make: built $(BUILD)/orrery, $(BUILD)/orrery_assetgen and the benchmarks in $(BUILD)/;"
+	@echo "      the scene's files are in $(BUILD)/assets/ (make run shows it)"
 
 # Installs only what is missing; does nothing when every package is present. Runs apt-get
 # directly as root, through sudo otherwise (sudo drops the environment, hence `env`).
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+define install-missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then as_root=; \
 	  elif command -v sudo >/dev/null 2>&1; then as_root=sudo; \
-	  else echo "make deps: installing $$missing needs root or sudo" >&2; exit 1; fi; \
+	  else echo "make: installing $$missing needs root or sudo" >&2; exit 1; fi; \
 	  echo "Installing:" $$missing; \
 	  $$as_root apt-get update && \
 	  $$as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+deps:
+	$(call install-missing,$(RUN_PACKAGES))
+deps-test: deps
+	$(call install-missing,$(TEST_PACKAGES))
+deps-fuzz: deps
+	$(call install-missing,$(FUZZ_PACKAGES))
+deps-bench: deps
+	$(call install-missing,$(BENCH_PACKAGES))
 
-build: deps $(BUILD)/CMakeCache.txt
+# Configured again on every build: cheap, and it picks up packages installed since (the tests
+# and the yardstick benchmarks are left out while their packages are missing).
+configure: deps
+	@mkdir -p $(BUILD)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) > $(BUILD)/configure.log || \
+	  { cat $(BUILD)/configure.log; exit 1; }
+	@grep -E 'left out' $(BUILD)/configure.log || true
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD)/assets && ../orrery
 
-test: build
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure --timeout 900
-	@for stage in $(TEST_STAGES); do $(MAKE) --no-print-directory $$stage || exit 1; done
+# The main suite, one ctest entry a test, on every core. The GL tests' hidden windows share
+# one Xvfb screen; every test that runs the program starts an Xvfb screen of its own.
+test: deps-test
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The deep tier: the whole suite and the program under the sanitizers, then the fuzzers.
+test-deep: test-sanitize test-fuzz
+
+bench: deps-bench
+	@$(MAKE) --no-print-directory build
 
 clean:
 	rm -rf $(BUILD)
+
+-include mk/*.mk

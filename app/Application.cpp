@@ -19,6 +19,12 @@ namespace {
 // The caption of the box that reports an error leaving start-up.
 constexpr const char* ApplicationTitle = "orrery";
 
+// A variable that is set, not empty and not "0".
+bool EnvironmentFlag(const char* Name) {
+  const char* Value = std::getenv(Name);
+  return Value && *Value && std::string(Value) != "0";
+}
+
 int RunForm(const TCommandLine& Command) {
   std::string VideoError;
   if (!StartVideo(VideoError)) {
@@ -33,12 +39,15 @@ int RunForm(const TCommandLine& Command) {
 
   TFormOptions Options;
   Options.FramesLimit = Command.Benchmark > 0 ? Command.Benchmark : Command.Frames;
-  Options.ScreenshotFile = Command.Screenshot;
-  Options.Unpaced = Command.Benchmark > 0;
+  Options.Screenshots = Command.Screenshots;
+  // Motion is counted in frames, so a run that only saves pictures need not wait for the
+  // clock: its pictures are the same.
+  Options.Unpaced = Command.Benchmark > 0 || !Command.Screenshots.empty();
   // ORRERY_TRACE=1 makes the shutdown observable to the end-to-end tests: one line on
   // standard error each time FormClose runs.
-  const char* Trace = std::getenv("ORRERY_TRACE");
-  Options.TraceClose = Trace && *Trace && std::string(Trace) != "0";
+  Options.TraceClose = EnvironmentFlag("ORRERY_TRACE");
+  // ORRERY_GL_CHECKS=1: the debug check after each frame (the soak run uses it).
+  Options.CheckGLErrors = EnvironmentFlag("ORRERY_GL_CHECKS");
 
   int Status = 0;
   {

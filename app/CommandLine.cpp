@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -21,6 +22,74 @@ bool ParseCount(const std::string& Text, int& Value) {
   return true;
 }
 
+// A screenshot file pattern: the text before and after its one frame field ("%d", or "%0Nd"
+// with N from 1 to 9 for zero-padding to N digits), with "%%" standing for "%". The pattern
+// is never handed to printf.
+struct TFramePattern {
+  std::string Before, After;
+  int Width = 0;
+  bool HasField = false;
+};
+
+bool ParseFramePattern(const std::string& Text, TFramePattern& Pattern, std::string& Error) {
+  Pattern = TFramePattern();
+  std::string* Out = &Pattern.Before;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] != '%') {
+      *Out += Text[I];
+      continue;
+    }
+    if (I + 1 < Text.size() && Text[I + 1] == '%') {
+      *Out += '%';
+      ++I;
+      continue;
+    }
+    size_t J = I + 1;
+    int Width = 0;
+    if (J + 1 < Text.size() && Text[J] == '0' && Text[J + 1] >= '1' && Text[J + 1] <= '9') {
+      Width = Text[J + 1] - '0';
+      J += 2;
+    }
+    if (J >= Text.size() || Text[J] != 'd') {
+      Error = "\"" + Text + "\": a \"%\" starts neither \"%d\", \"%0Nd\" nor \"%%\"";
+      return false;
+    }
+    if (Pattern.HasField) {
+      Error = "\"" + Text + "\" holds more than one frame number field";
+      return false;
+    }
+    Pattern.HasField = true;
+    Pattern.Width = Width;
+    Out = &Pattern.After;
+    I = J;
+  }
+  return true;
+}
+
+std::string FrameFile(const TFramePattern& Pattern, int Frame) {
+  std::string Number = std::to_string(Frame);
+  if (static_cast<int>(Number.size()) < Pattern.Width)
+    Number.insert(0, Pattern.Width - Number.size(), '0');
+  return Pattern.Before + Number + Pattern.After;
+}
+
+// A list of frame numbers, "1,300,1000": each from 1 to INT_MAX; sorted, repeats merged.
+bool ParseFrameList(const std::string& Text, std::vector<int>& Frames) {
+  Frames.clear();
+  size_t Start = 0;
+  while (true) {
+    const size_t Comma = Text.find(',', Start);
+    int Frame = 0;
+    if (!ParseCount(Text.substr(Start, Comma - Start), Frame)) return false;
+    Frames.push_back(Frame);
+    if (Comma == std::string::npos) break;
+    Start = Comma + 1;
+  }
+  std::sort(Frames.begin(), Frames.end());
+  Frames.erase(std::unique(Frames.begin(), Frames.end()), Frames.end());
+  return true;
+}
+
 TCommandLine Fail(const std::string& Error) {
   TCommandLine Result;
   Result.Action = TCommandLine::UsageError;
@@ -33,7 +102,8 @@ TCommandLine Fail(const std::string& Error) {
 TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TCommandLine Result;
   bool HaveFrames = false, HaveScreenshot = false, HaveBenchmark = false, HaveJson = false;
-  bool HaveInspect = false;
+  bool HaveInspect = false, HaveScreenshotFrames = false;
+  std::vector<int> ScreenshotFrames;
 
   for (size_t I = 0; I < Args.size(); ++I) {
     std::string Name = Args[I];
@@ -83,6 +153,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       std::string& File = Name == "--screenshot" ? Result.Screenshot : Result.BenchmarkJson;
       if (!Once(Seen)) return Fail(Name + " is given twice");
       if (!TakeValue(File) || File.empty()) return Fail(Name + " needs a file name");
+    } else if (Name == "--screenshot-frames") {
+      if (!Once(HaveScreenshotFrames)) return Fail(Name + " is given twice");
+      std::string Text;
+      if (!TakeValue(Text)) return Fail(Name + " needs a list of frame numbers");
+      if (!ParseFrameList(Text, ScreenshotFrames))
+        return Fail(Name + ": \"" + Text +
+                    "\" is not a comma-separated list of whole numbers from 1 to " +
+                    std::to_string(INT_MAX));
     } else if (Name == "--inspect") {
       if (!Once(HaveInspect)) return Fail(Name + " is given twice");
       if (HasValue) Result.InspectFiles.push_back(Value);
@@ -97,11 +175,31 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     }
   }
 
-  if (HaveScreenshot && !HaveFrames) return Fail("--screenshot needs --frames");
+  if (HaveScreenshot && !HaveFrames && !HaveScreenshotFrames)
+    return Fail("--screenshot needs --frames or --screenshot-frames");
+  if (HaveScreenshotFrames && !HaveScreenshot) return Fail("--screenshot-frames needs --screenshot");
   if (HaveJson && !HaveBenchmark) return Fail("--benchmark-json needs --benchmark");
   if (HaveFrames && HaveBenchmark) return Fail("--frames and --benchmark cannot be combined");
-  if (HaveInspect && (HaveFrames || HaveBenchmark || HaveScreenshot))
+  if (HaveInspect && (HaveFrames || HaveBenchmark || HaveScreenshot || HaveScreenshotFrames))
     return Fail("--inspect cannot be combined with other options");
+  if (HaveScreenshot && HaveBenchmark) return Fail("--screenshot and --benchmark cannot be combined");
+  if (HaveScreenshotFrames) {
+    TFramePattern Pattern;
+    std::string Error;
+    if (!ParseFramePattern(Result.Screenshot, Pattern, Error)) return Fail("--screenshot: " + Error);
+    if (ScreenshotFrames.size() > 1 && !Pattern.HasField)
+      return Fail("--screenshot: \"" + Result.Screenshot +
+                  "\" needs a frame number field (\"%d\" or \"%04d\") to save several frames");
+    const int Last = ScreenshotFrames.back();
+    if (HaveFrames && Last > Result.Frames)
+      return Fail("--screenshot-frames: frame " + std::to_string(Last) + " comes after the last frame (--frames " +
+                  std::to_string(Result.Frames) + ")");
+    if (!HaveFrames) Result.Frames = Last;
+    for (int Frame : ScreenshotFrames)
+      Result.Screenshots[Frame] = Pattern.HasField ? FrameFile(Pattern, Frame) : Result.Screenshot;
+  } else if (HaveScreenshot) {
+    Result.Screenshots[Result.Frames] = Result.Screenshot;
+  }
   if (HaveInspect) Result.Action = TCommandLine::Inspect;
   return Result;
 }
@@ -112,6 +210,13 @@ std::string UsageText() {
          "\n"
          "  --frames N              close after N frames, as Esc would\n"
          "  --screenshot FILE       with --frames: write the last final view as a PNG\n"
+         "  --screenshot-frames LIST\n"
+         "                          with --screenshot: write the final view of each frame\n"
+         "                          in LIST (\"1,300,1714\") as a PNG, FILE's \"%d\" or\n"
+         "                          \"%04d\" giving the frame number; the run ends after the\n"
+         "                          last of them unless --frames says otherwise\n"
+         "                          Runs that save pictures draw their frames back to back,\n"
+         "                          without waiting for the 30 ms clock.\n"
          "  --benchmark N           render N frames back to back, with no timer wait, and\n"
          "                          print the median, 95th percentile and maximum frame time\n"
          "  --benchmark-json FILE   with --benchmark: the same figures as JSON in FILE\n"

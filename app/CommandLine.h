@@ -2,6 +2,7 @@
 // does; the options add what users and tests need.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,11 @@ struct TCommandLine {
   enum TAction { Run, Help, Version, Inspect, UsageError };
   TAction Action = Run;
   int Frames = 0;              // --frames N: close after N frames; 0 when not given
-  std::string Screenshot;      // --screenshot FILE (needs --frames)
+  std::string Screenshot;      // --screenshot FILE (needs --frames or --screenshot-frames)
+  // The final views to save, frame number (1 for the first) to PNG file: frame N for
+  // --frames N --screenshot FILE, each listed frame for --screenshot-frames, FILE's frame
+  // field ("%d", "%04d") holding its number.
+  std::map<int, std::string> Screenshots;
   int Benchmark = 0;           // --benchmark N: N frames back to back; 0 when not given
   std::string BenchmarkJson;   // --benchmark-json FILE (needs --benchmark)
   std::vector<std::string> InspectFiles;  // --inspect FILE...

@@ -1,4 +1,4 @@
-// The debug check after each frame, compiled in with ORRERY_GL_CHECKS (the soak build):
+// The debug check after each frame, switched on with ORRERY_GL_CHECKS=1 (the soak run uses it):
 // every GL error the frame left is named on standard error with the frame's number.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/CameraInput.h"
+#include "app/FrameChecks.h"
 #include "app/Music.h"
 #include "platform/GLEntryPoints.h"
 #include "platform/Screenshot.h"
@@ -19,9 +20,6 @@
 #include "render/Room.h"
 #include "render/Scene.h"
 #include "render/Shaders.h"
-#ifdef ORRERY_GL_CHECKS
-#include "app/FrameChecks.h"
-#endif
 
 HDC DC = nullptr;
 HGLRC RC = nullptr;
@@ -129,22 +127,20 @@ void TForm1::Timer1Timer() {
   DrawReflectiveTeapot();  // uses this frame's EyePos
   StageEnded(TFrameStage::FinalView);
 
-  if (!Options_.ScreenshotFile.empty() && FramesRendered_ + 1 == Options_.FramesLimit)
-    TakeScreenshot();
+  const auto Screenshot = Options_.Screenshots.find(FramesRendered_ + 1);
+  if (Screenshot != Options_.Screenshots.end()) TakeScreenshot(Screenshot->second);
 
   GL.glDisable(GL_TEXTURE_2D);
   GL.glFlush();
   SwapGLBuffers(DC);
   GL.glUseProgram(0);
-#ifdef ORRERY_GL_CHECKS
-  CheckFrameEnd(FrameCount);
-#endif
+  if (Options_.CheckGLErrors) CheckFrameEnd(FrameCount);
 }
 
-void TForm1::TakeScreenshot() {
+void TForm1::TakeScreenshot(const std::string& File) {
   const TRect Client = Window.ClientRect();
   try {
-    WritePng(Options_.ScreenshotFile, ReadBackBuffer(Client.Width, Client.Height));
+    WritePng(File, ReadBackBuffer(Client.Width, Client.Height));
   } catch (const std::exception& Error) {
     std::fprintf(stderr, "orrery: %s\n", Error.what());
     ScreenshotWritten_ = false;

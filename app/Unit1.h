@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/AudioPlayer.h"
@@ -37,9 +38,11 @@ class TFrameObserver {
 
 struct TFormOptions {
   int FramesLimit = 0;         // close after this many frames, as Esc would; 0: no limit
-  std::string ScreenshotFile;  // with FramesLimit: the last final view as PNG, before the swap
+  // Frame number (1 for the first) to the PNG file its final view goes to, before the swap.
+  std::map<int, std::string> Screenshots;
   bool Unpaced = false;        // frames back to back, no wait for the timer
   bool TraceClose = false;     // say on standard error when FormClose runs
+  bool CheckGLErrors = false;  // name on standard error every GL error a frame leaves
 };
 
 class TForm1 : public TEventSink {
@@ -84,7 +87,7 @@ class TForm1 : public TEventSink {
   void OnCloseRequest() override;
 
  private:
-  void TakeScreenshot();
+  void TakeScreenshot(const std::string& File);
   void StartupStepEnded(TStartupStep Step) {
     if (Observer_) Observer_->StartupStepEnded(Step);
   }

@@ -1,25 +1,24 @@
 # Robustness stages: the sanitizer build, the fuzzers and the soak run.
 #
-#   make test-sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build: every unit test,
-#                        then the real program for 100 frames under LeakSanitizer
+#   make test-sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build: the whole main
+#                        suite, then the real program for 100 frames under LeakSanitizer
 #   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in fuzz/
 #   make fuzz            every fuzzer for FUZZ_SECONDS (default 300)
-#   make soak            20,000 benchmark frames with a GL error check after each frame and
-#                        resident memory from frame 1,000 to the end (not part of `make test`)
+#   make soak            20,000 benchmark frames of the normal build with the GL error check
+#                        after each frame (ORRERY_GL_CHECKS=1) and resident memory from frame
+#                        1,000 to the end
 #
-# `make test` runs test-sanitize and test-fuzz after the main suite. Any sanitizer report
-# fails the run: every sanitizer stops the process at its first report.
+# `make test-deep` (the Makefile) runs test-sanitize and test-fuzz; CI runs it after
+# `make test`. Any sanitizer report fails the run: every sanitizer stops the process at its
+# first report.
 
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
-SOAK_BUILD   ?= build-soak
 TESTDATA     ?= ../shared/testdata
 FUZZ_SECONDS ?= 300
 FUZZ_TEST_SECONDS ?= 20
 SOAK_FRAMES  ?= 20000
 FUZZERS      := bmp tga jpeg model3ds textfile roombitmap
-
-TEST_STAGES += test-sanitize test-fuzz
 
 # Leaks inside the system's graphics, windowing and sound libraries are theirs, not the
 # project's; mk/lsan.supp names them one by one with the reason. The preloaded library keeps
@@ -38,18 +37,18 @@ SANITIZER_ENV := \
 # ---------------------------------------------------------------------------------------
 # Sanitizers
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps
+$(ASAN_BUILD)/CMakeCache.txt: | deps-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_SANITIZE=ON \
 	  -DORRERY_BENCH=OFF $(CMAKE_ARGS)
 
-sanitize-build: deps $(ASAN_BUILD)/CMakeCache.txt
+sanitize-build: deps-test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 $(KEEP_LOADED): mk/keep-libraries-loaded.c | $(ASAN_BUILD)/CMakeCache.txt
 	cc -shared -fPIC -O2 -o $@ $<
 
 test-sanitize: sanitize-build $(KEEP_LOADED)
-	cd $(ASAN_BUILD) && $(XVFB) env $(SANITIZER_ENV) ctest --output-on-failure --timeout 900
+	cd $(ASAN_BUILD) && $(XVFB) env $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1800
 	@echo "== the program under the sanitizers: start-up, 100 frames, shutdown"
 	@cd $(ASAN_BUILD)/assets && rm -f ../leak-run.log && \
 	  if $(XVFB) env $(SANITIZER_ENV) ../orrery --frames 100 2> ../leak-run.log; then status=0; else status=$$?; fi; \
@@ -62,12 +61,12 @@ test-sanitize: sanitize-build $(KEEP_LOADED)
 # ---------------------------------------------------------------------------------------
 # Fuzzing (Clang's libFuzzer; the whole project is built with coverage and the sanitizers)
 
-$(FUZZ_BUILD)/CMakeCache.txt: | deps
+$(FUZZ_BUILD)/CMakeCache.txt: | deps-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DORRERY_FUZZ=ON -DORRERY_SANITIZE=ON -DORRERY_TESTS=OFF -DORRERY_BENCH=OFF \
 	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 
-fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
+fuzz-build: deps-fuzz $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
 
 # Seeds: the third-party files when ../shared/testdata is there, the generated assets and the
@@ -137,16 +136,11 @@ test-fuzz: fuzz-build fuzz-seeds
 	$(call run-fuzzers,$(FUZZ_TEST_SECONDS))
 
 # ---------------------------------------------------------------------------------------
-# Soak: a build with the per-frame GL error check (ORRERY_GL_CHECKS); the benchmark's JSON
-# gives the resident memory every 1,000 frames.
+# Soak: the normal build with the per-frame GL error check switched on (ORRERY_GL_CHECKS=1);
+# the benchmark's JSON gives the resident memory every 1,000 frames.
 
-$(SOAK_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_TESTS=OFF \
-	  -DORRERY_BENCH=OFF -DCMAKE_CXX_FLAGS=-DORRERY_GL_CHECKS=1 $(CMAKE_ARGS)
-
-soak: deps $(SOAK_BUILD)/CMakeCache.txt
-	cmake --build $(SOAK_BUILD) -j $(JOBS) --target orrery assets
-	cd $(SOAK_BUILD)/assets && \
-	  if SDL_AUDIODRIVER=dummy $(XVFB) ../orrery --benchmark $(SOAK_FRAMES) --benchmark-json ../soak.json \
-	       > ../soak.out 2> ../soak.err; then status=0; else status=$$?; fi; \
+soak: deps-test build
+	cd $(BUILD)/assets && \
+	  if ORRERY_GL_CHECKS=1 SDL_AUDIODRIVER=dummy $(XVFB) ../orrery --benchmark $(SOAK_FRAMES) \
+	       --benchmark-json ../soak.json > ../soak.out 2> ../soak.err; then status=0; else status=$$?; fi; \
 	  cat ../soak.out; sh $(CURDIR)/mk/soak-report.sh ../soak.err ../soak.json $$status

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Judges a soak run: no GL error in any frame (the ORRERY_GL_CHECKS build names each on
+# Judges a soak run: no GL error in any frame (ORRERY_GL_CHECKS=1 makes the program name each on
 # standard error), and no growth of resident memory from frame 1,000 to the last frame (the
 # benchmark's JSON samples it every 1,000 frames).
 # Usage: soak-report.sh STDERR-FILE JSON-FILE STATUS

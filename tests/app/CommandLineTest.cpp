@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct TCase {
   int Benchmark = 0;
   std::string Json;
   std::vector<std::string> Inspect;
+  std::map<int, std::string> Shots;
 };
 
 void PrintTo(const TCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -41,6 +43,7 @@ TEST_P(CommandLineTable, Parses) {
   EXPECT_EQ(R.Benchmark, C.Benchmark);
   EXPECT_EQ(R.BenchmarkJson, C.Json);
   EXPECT_EQ(R.InspectFiles, C.Inspect);
+  EXPECT_EQ(R.Screenshots, C.Shots);
 }
 
 using A = TCommandLine;
@@ -50,8 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"NoArguments", {}, A::Run},
         TCase{"Frames", {"--frames", "5"}, A::Run, 5},
         TCase{"FramesWithEquals", {"--frames=12"}, A::Run, 12},
-        TCase{"FramesAndScreenshot", {"--frames", "5", "--screenshot", "out.png"}, A::Run, 5, "out.png"},
-        TCase{"ScreenshotFirst", {"--screenshot", "a.png", "--frames", "1"}, A::Run, 1, "a.png"},
+        TCase{"FramesAndScreenshot", {"--frames", "5", "--screenshot", "out.png"}, A::Run, 5, "out.png",
+              0, "", {}, {{5, "out.png"}}},
+        TCase{"ScreenshotFirst", {"--screenshot", "a.png", "--frames", "1"}, A::Run, 1, "a.png",
+              0, "", {}, {{1, "a.png"}}},
+        // Without a list the file name is taken as it stands, "%" and all.
+        TCase{"FramesScreenshotPercent", {"--frames", "2", "--screenshot", "a%d.png"}, A::Run, 2, "a%d.png",
+              0, "", {}, {{2, "a%d.png"}}},
+        // Several frames from one run: it ends with the last of them.
+        TCase{"ScreenshotFrames", {"--screenshot", "f-%04d.png", "--screenshot-frames", "1714,1,300,1000"},
+              A::Run, 1714, "f-%04d.png", 0, "", {},
+              {{1, "f-0001.png"}, {300, "f-0300.png"}, {1000, "f-1000.png"}, {1714, "f-1714.png"}}},
+        TCase{"ScreenshotFramesRepeated", {"--screenshot=%d.png", "--screenshot-frames=3,2,3"}, A::Run, 3,
+              "%d.png", 0, "", {}, {{2, "2.png"}, {3, "3.png"}}},
+        TCase{"ScreenshotFramesWithFrames", {"--frames", "20", "--screenshot", "s%d", "--screenshot-frames", "20,5"},
+              A::Run, 20, "s%d", 0, "", {}, {{5, "s5"}, {20, "s20"}}},
+        TCase{"ScreenshotOneFrameNoField", {"--screenshot", "a.png", "--screenshot-frames", "7"}, A::Run, 7,
+              "a.png", 0, "", {}, {{7, "a.png"}}},
+        TCase{"ScreenshotPercentEscaped", {"--screenshot", "100%%-%02d.png", "--screenshot-frames", "3,12"},
+              A::Run, 12, "100%%-%02d.png", 0, "", {}, {{3, "100%-03.png"}, {12, "100%-12.png"}}},
         TCase{"Benchmark", {"--benchmark", "100"}, A::Run, 0, "", 100},
         TCase{"BenchmarkJson", {"--benchmark", "3", "--benchmark-json", "b.json"}, A::Run, 0, "", 3, "b.json"},
         TCase{"Inspect", {"--inspect", "a.3ds", "b.bmp"}, A::Inspect, 0, "", 0, "", {"a.3ds", "b.bmp"}},
@@ -81,12 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"InspectWithoutFiles", {"--inspect"}, A::UsageError},
         TCase{"InspectThenOption", {"--inspect", "--frames", "2"}, A::UsageError},
         TCase{"InspectWithFrames", {"--inspect", "a.3ds", "--frames", "2"}, A::UsageError},
-        TCase{"HelpWithValue", {"--help=yes"}, A::UsageError}),
+        TCase{"HelpWithValue", {"--help=yes"}, A::UsageError},
+        TCase{"ScreenshotFramesAlone", {"--screenshot-frames", "1,2"}, A::UsageError},
+        TCase{"ScreenshotFramesNoField", {"--screenshot", "a.png", "--screenshot-frames", "1,2"}, A::UsageError},
+        TCase{"ScreenshotFramesTwoFields", {"--screenshot", "%d-%d.png", "--screenshot-frames", "1,2"}, A::UsageError},
+        TCase{"ScreenshotFramesBadField", {"--screenshot", "%s.png", "--screenshot-frames", "1,2"}, A::UsageError},
+        TCase{"ScreenshotFramesLonePercent", {"--screenshot", "a%", "--screenshot-frames", "1"}, A::UsageError},
+        TCase{"ScreenshotFramesZero", {"--screenshot", "%d.png", "--screenshot-frames", "0,2"}, A::UsageError},
+        TCase{"ScreenshotFramesEmptyItem", {"--screenshot", "%d.png", "--screenshot-frames", "1,,2"}, A::UsageError},
+        TCase{"ScreenshotFramesTrailingComma", {"--screenshot", "%d.png", "--screenshot-frames", "1,"}, A::UsageError},
+        TCase{"ScreenshotFramesNotNumbers", {"--screenshot", "%d.png", "--screenshot-frames", "a,b"}, A::UsageError},
+        TCase{"ScreenshotFramesAfterTheLast", {"--frames", "10", "--screenshot", "%d.png", "--screenshot-frames", "5,11"},
+              A::UsageError},
+        TCase{"ScreenshotFramesWithBenchmark", {"--benchmark", "10", "--screenshot", "%d.png", "--screenshot-frames", "5"},
+              A::UsageError},
+        TCase{"ScreenshotFramesWithInspect", {"--inspect", "a.3ds", "--screenshot-frames", "5"}, A::UsageError}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CommandLineText, UsageNamesEveryOption) {
   const std::string Usage = UsageText();
-  for (const char* Option : {"--frames", "--screenshot", "--benchmark ", "--benchmark-json",
+  for (const char* Option : {"--frames", "--screenshot", "--screenshot-frames", "--benchmark ", "--benchmark-json",
                              "--inspect", "--help", "--version"})
     EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
   EXPECT_EQ(VersionText().rfind("orrery ", 0), 0u);

@@ -157,10 +157,10 @@ TEST_F(FormTest, CloseRunsFormCloseOnce) {
   EXPECT_EQ(FrameCount, Frames);
 }
 
-TEST_F(FormTest, FramesLimitEndsTheLoopWithOneCloseAndAScreenshot) {
+TEST_F(FormTest, FramesLimitEndsTheLoopWithOneCloseAndTheScreenshotsAsked) {
   TFormOptions Options;
   Options.FramesLimit = 3;
-  Options.ScreenshotFile = Dir.File("shot.png");
+  Options.Screenshots = {{1, Dir.File("shot-1.png")}, {3, Dir.File("shot.png")}};
   TForm1 Form(Options);
   Form.FormCreate();
   ASSERT_TRUE(Form.HasRenderingContext());
@@ -173,12 +173,17 @@ TEST_F(FormTest, FramesLimitEndsTheLoopWithOneCloseAndAScreenshot) {
   const TRgbImage Shot = ReadPng(Dir.File("shot.png"));
   EXPECT_EQ(Shot.Width, Client.Width);
   EXPECT_EQ(Shot.Height, Client.Height);
+  // The first frame's picture is its own: the camera tour has moved on by frame 3.
+  const TRgbImage First = ReadPng(Dir.File("shot-1.png"));
+  ASSERT_EQ(First.Pixels.size(), Shot.Pixels.size());
+  EXPECT_NE(First.Pixels, Shot.Pixels);
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("shot-2.png")));
 }
 
 TEST_F(FormTest, UnwritableScreenshotIsReported) {
   TFormOptions Options;
   Options.FramesLimit = 1;
-  Options.ScreenshotFile = Dir.File("no-such-folder/shot.png");
+  Options.Screenshots = {{1, Dir.File("no-such-folder/shot.png")}};
   TForm1 Form(Options);
   Form.FormCreate();
   Form.ShowAndRun();

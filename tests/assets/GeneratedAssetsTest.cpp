@@ -118,7 +118,7 @@ class GeneratedAssets : public GLTest {
   }
   void SetUp() override {
     GLTest::SetUp();
-    ASSERT_EQ(Status_, 0) << "the generator failed";
+    ASSERT_EQ(Status_, 0) << "build the assets target first";
   }
 
   static std::string File(const std::string& Name) { return *Output_ + "/" + Name; }
@@ -373,8 +373,8 @@ TEST_F(GeneratedAssets, FrameStaysWithinTheTriangleBudget) {
 TEST_F(GeneratedAssets, TwoRunsWriteTheSameBytes) {
   TTempDir Second;
   ASSERT_EQ(RunGenerator(Second.Path()), 0);
-  std::set<std::string> First, Again;
-  for (const auto& Entry : fs::directory_iterator(*Output_)) First.insert(Entry.path().filename());
+  const std::set<std::string> First = GeneratedFiles();
+  std::set<std::string> Again;
   for (const auto& Entry : fs::directory_iterator(Second.Path())) Again.insert(Entry.path().filename());
   ASSERT_EQ(First, Again);
   for (const std::string& Name : First) EXPECT_TRUE(ReadFileBytes(File(Name)) == ReadFileBytes(Second.File(Name))) << Name;

@@ -1,9 +1,10 @@
 #include "tests/assets/GeneratedOutput.h"
 
 #include <cstdlib>
-#include <memory>
+#include <filesystem>
+#include <fstream>
 
-#include "tests/support/TestSupport.h"
+#include "tests/support/ProgramHarness.h"
 
 int RunGenerator(const std::string& Dir) {
   const std::string Command = std::string("'") + ORRERY_BINARY_DIR + "/orrery_assetgen' '" + Dir + "'";
@@ -11,13 +12,15 @@ int RunGenerator(const std::string& Dir) {
 }
 
 const std::string& GeneratedDir(int& Status) {
-  // Kept until the program exits, then removed with its files.
-  static std::unique_ptr<TTempDir> Dir;
-  static int RunStatus = -1;
-  if (!Dir) {
-    Dir = std::make_unique<TTempDir>();
-    RunStatus = RunGenerator(Dir->Path());
-  }
-  Status = RunStatus;
-  return Dir->Path();
+  static const std::string Dir = BuiltAssetsDir();
+  Status = std::filesystem::exists(Dir + "/.generated") ? 0 : -1;
+  return Dir;
+}
+
+std::set<std::string> GeneratedFiles() {
+  std::set<std::string> Names;
+  std::ifstream List(BuiltAssetsDir() + "/.generated");
+  for (std::string Name; std::getline(List, Name);)
+    if (!Name.empty()) Names.insert(Name);
+  return Names;
 }

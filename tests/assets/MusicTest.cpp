@@ -19,7 +19,7 @@ namespace {
 class GeneratedMusic : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { Output_ = &GeneratedDir(Status_); }
-  void SetUp() override { ASSERT_EQ(Status_, 0) << "the generator failed"; }
+  void SetUp() override { ASSERT_EQ(Status_, 0) << "build the assets target first"; }
   static std::string Music() { return *Output_ + "/orvel.mp3"; }
 
   static const std::string* Output_;

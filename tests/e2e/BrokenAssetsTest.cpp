@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "platform/Screenshot.h"
-#include "tests/e2e/E2eSupport.h"
+#include "tests/support/ProgramHarness.h"
 
 namespace fs = std::filesystem;
 
@@ -276,7 +276,8 @@ struct TRun {
 class BrokenAssetsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (HaveTools({"Xvfb"})) Server = new TXServer(false);
+    // A small screen: the checks need the room in the picture, not its detail.
+    if (HaveTools({"Xvfb"})) Server = new TXServer(false, 640, 360);
   }
   static void TearDownTestSuite() {
     delete Server;
@@ -288,10 +289,8 @@ class BrokenAssetsTest : public ::testing::Test {
     Run->Case = &Case;
     Run->Assets = std::make_unique<TAssetsCopy>();
     Damage(Run->Assets->File(Case.File), Case.Damage);
-    TChild::TOptions Options;
-    Options.WorkingDir = Run->Assets->Path();
-    Options.SetEnv = {"DISPLAY=" + Server->Display(), "SDL_AUDIODRIVER=dummy", "ORRERY_TRACE=1"};
-    Options.UnsetEnv = {"WAYLAND_DISPLAY"};
+    TChild::TOptions Options = ProgramRunOptions(Server->Display(), Run->Assets->Path());
+    Options.SetEnv.push_back("ORRERY_TRACE=1");
     Options.StdoutFile = Run->Assets->File("stdout.txt");
     Options.StderrFile = Run->Assets->File("stderr.txt");
     Run->Program = std::make_unique<TChild>(
@@ -349,7 +348,7 @@ TXServer* BrokenAssetsTest::Server = nullptr;
 TEST_F(BrokenAssetsTest, EveryFileMissingEmptyTruncatedOrCorrupted) {
   if (!Server) GTEST_SKIP() << "Xvfb is missing";
   ASSERT_TRUE(Server->Ready()) << Server->Error();
-  const std::string Assets = std::string(ORRERY_BINARY_DIR) + "/assets";
+  const std::string Assets = BuiltAssetsDir();
   ASSERT_TRUE(fs::exists(Assets + "/orvel.mp3")) << "the assets folder is not built";
 
   // Groups: kind and extension.

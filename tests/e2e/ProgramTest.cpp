@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Screenshot.h"
-#include "tests/e2e/E2eSupport.h"
+#include "tests/support/ProgramHarness.h"
 
 namespace fs = std::filesystem;
 
@@ -31,10 +31,8 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<TChild> Launch(const std::vector<std::string>& Args) {
     std::vector<std::string> Argv = {OrreryBinary()};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
-    TChild::TOptions Options;
-    Options.WorkingDir = Assets.Path();
-    Options.SetEnv = {"DISPLAY=" + Server->Display(), "SDL_AUDIODRIVER=dummy", "ORRERY_TRACE=1"};
-    Options.UnsetEnv = {"WAYLAND_DISPLAY"};
+    TChild::TOptions Options = ProgramRunOptions(Server->Display(), Assets.Path());
+    Options.SetEnv.push_back("ORRERY_TRACE=1");
     Options.StdoutFile = Assets.File("stdout.txt");
     Options.StderrFile = Assets.File("stderr.txt");
     return std::make_unique<TChild>(Argv, Options);
@@ -171,10 +169,7 @@ TEST_F(ProgramTest, CloseControlUnderAWindowManagerClosesOnce) {
 
 TEST_F(ProgramTest, NoDisplayIsAClearErrorNotACrash) {
   ASSERT_TRUE(Assets.Ready()) << "the assets folder is not built";
-  TChild::TOptions Options;
-  Options.WorkingDir = Assets.Path();
-  Options.UnsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-  Options.SetEnv = {"SDL_AUDIODRIVER=dummy"};
+  TChild::TOptions Options = ProgramRunOptions("", Assets.Path());
   Options.StderrFile = Assets.File("stderr.txt");
   TChild Program({OrreryBinary()}, Options);
   int Status = -1;
@@ -188,10 +183,8 @@ TEST_F(ProgramTest, NoGLLibraryIsAClearErrorNotACrash) {
   // SDL loads the GL library named here when it makes the GL window.
   auto Program = [&] {
     std::vector<std::string> Argv = {OrreryBinary(), "--frames", "1"};
-    TChild::TOptions Options;
-    Options.WorkingDir = Assets.Path();
-    Options.SetEnv = {"DISPLAY=" + Server->Display(), "SDL_AUDIODRIVER=dummy",
-                      "SDL_OPENGL_LIBRARY=libno-such-gl.so.1"};
+    TChild::TOptions Options = ProgramRunOptions(Server->Display(), Assets.Path());
+    Options.SetEnv.push_back("SDL_OPENGL_LIBRARY=libno-such-gl.so.1");
     Options.StderrFile = Assets.File("stderr.txt");
     return std::make_unique<TChild>(Argv, Options);
   }();
@@ -216,8 +209,7 @@ TEST_P(ProgramOptions, ExitAndPrintAsListed) {
   TTempDir Dir;
   std::vector<std::string> Argv = {OrreryBinary()};
   Argv.insert(Argv.end(), C.Args.begin(), C.Args.end());
-  TChild::TOptions Options;
-  Options.WorkingDir = Dir.Path();
+  TChild::TOptions Options = ProgramRunOptions("", Dir.Path());
   Options.StdoutFile = Dir.File("out.txt");
   Options.StderrFile = Dir.File("err.txt");
   TChild Program(Argv, Options);
@@ -262,10 +254,7 @@ TEST_P(ProgramInspect, DescribesEveryFileWithoutAScreen) {
   if (C.CopyFrom) fs::copy_file(Assets.File(C.CopyFrom), Assets.File(C.CopyTo));
   std::vector<std::string> Argv = {OrreryBinary(), "--inspect"};
   Argv.insert(Argv.end(), C.Files.begin(), C.Files.end());
-  TChild::TOptions Options;
-  Options.WorkingDir = Assets.Path();
-  Options.UnsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
-  Options.SetEnv = {"SDL_AUDIODRIVER=dummy"};
+  TChild::TOptions Options = ProgramRunOptions("", Assets.Path());
   Options.StdoutFile = Assets.File("out.txt");
   Options.StderrFile = Assets.File("err.txt");
   TChild Program(Argv, Options);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -96,14 +98,20 @@ TEST(AudioPlayer, PlaysOnceNotRepeated) {
   SDL_Delay(100);
   Player.Close();
   const std::vector<uint8_t> Bytes = ReadFileBytes(Output);
-  size_t LastLoud = 0;
+  // The disk driver writes silence from the moment the device opens, as fast as it can, so
+  // the sound is measured from its first loud sample, not from the start of the file.
+  size_t FirstLoud = SIZE_MAX, LastLoud = 0;
   for (size_t I = 0; I + 1 < Bytes.size(); I += 2) {
     int16_t S;
     std::memcpy(&S, &Bytes[I], 2);
-    if (std::abs(S) > 500) LastLoud = I;
+    if (std::abs(S) > 500) {
+      FirstLoud = std::min(FirstLoud, I);
+      LastLoud = I;
+    }
   }
+  ASSERT_NE(FirstLoud, SIZE_MAX) << "nothing was played";
   // The piece lasts half a second; a repeat would put sound well beyond it.
-  EXPECT_LT(LastLoud / 4, size_t(44100 * 0.8));
+  EXPECT_LT((LastLoud - FirstLoud) / 4, size_t(44100 * 0.8));
 }
 
 // A file that cannot be played as MP3 raises an error whose text is the audio system's.

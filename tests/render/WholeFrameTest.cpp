@@ -8,44 +8,52 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "models/Unit3DS.h"
 #include "platform/Screenshot.h"
-#include "tests/render/ProgramRunner.h"
 #include "tests/render/RenderFixtures.h"
+#include "tests/support/ProgramHarness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
-
 #define SKIP_WITHOUT_PROGRAM()                                                              \
   do {                                                                                      \
-    if (ProgramPath().empty() || AssetsDir().empty())                                       \
-      GTEST_SKIP() << "build the orrery and assets targets first";                          \
-    if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is missing";                                     \
+    if (!ProgramBuilt()) GTEST_SKIP() << "build the orrery and assets targets first";       \
+    if (!HaveTools({"Xvfb"})) GTEST_SKIP() << "Xvfb is missing";                            \
   } while (0)
 
-// Runs Frames frames in a copy of the assets (with Changes applied) and returns the last
-// final view.
-TRgbImage Screenshot(const TPrivateScreen& Screen, int Frames,
-                     const std::vector<std::pair<std::string, std::string>>& Changes = {}) {
-  TTempDir Work;
-  fs::copy(AssetsDir(), Work.Path(), fs::copy_options::recursive);
-  for (const auto& [Name, Text] : Changes) Work.Write(Name, Text);
-  const std::string Shot = Work.File("frame.png");
-  std::string Errors;
-  const int Status = RunProgram(Screen.Display(), Work.Path(),
-                                {"--frames", std::to_string(Frames), "--screenshot", Shot},
-                                120 + Frames, Errors);
-  EXPECT_EQ(Status, 0) << Errors;
-  EXPECT_EQ(Errors.find("does not compile"), std::string::npos) << Errors;
-  EXPECT_EQ(Errors.find("does not link"), std::string::npos) << Errors;
-  if (Status != 0 || !fs::exists(Shot)) return {};
-  return ReadPng(Shot);
+// Runs the program in a copy of the assets (with Changes applied) on Screen, saving the
+// final view of each frame in Frames; returns the pictures in the order of Frames.
+std::vector<TRgbImage> Screenshots(const TXServer& Screen, const std::vector<int>& Frames,
+                                   const std::vector<std::pair<std::string, std::string>>& Changes = {}) {
+  TAssetsCopy Work;
+  EXPECT_TRUE(Work.Ready());
+  for (const auto& [Name, Text] : Changes) {
+    std::ofstream File(Work.File(Name), std::ios::binary | std::ios::trunc);
+    File << Text;
+  }
+  std::string List;
+  for (int Frame : Frames) List += (List.empty() ? "" : ",") + std::to_string(Frame);
+  const TProgramRun Run = RunProgram(
+      Screen.Display(), Work.Path(),
+      {"--screenshot", Work.File("frame-%d.png"), "--screenshot-frames", List},
+      (120 + Frames.back()) * 1000);
+  EXPECT_EQ(Run.Status, 0) << Run.Stderr;
+  EXPECT_EQ(Run.Stderr.find("does not compile"), std::string::npos) << Run.Stderr;
+  EXPECT_EQ(Run.Stderr.find("does not link"), std::string::npos) << Run.Stderr;
+  std::vector<TRgbImage> Images;
+  for (int Frame : Frames) {
+    const std::string Shot = Work.File("frame-" + std::to_string(Frame) + ".png");
+    Images.push_back(Run.Status == 0 && fs::exists(Shot) ? ReadPng(Shot) : TRgbImage());
+  }
+  return Images;
 }
 
 double Luminance(const TRgbImage& Image, int X, int Y) {
@@ -58,18 +66,19 @@ class WholeFrame : public GLTest {};
 TEST_F(WholeFrame, TheSunGlowsBeyondItsDisc) {
   SKIP_WITHOUT_PROGRAM();
   const int Width = 960, Height = 540;
-  TPrivateScreen Screen(Width, Height);
+  TXServer Screen(false, Width, Height);
   ASSERT_TRUE(Screen.Ready()) << Screen.Error();
-  const TRgbImage Glow = Screenshot(Screen, 1);
+  const TRgbImage Glow = Screenshots(Screen, {1})[0];
   // A glow source that is black everywhere: the overlay then adds nothing.
-  const TRgbImage Plain = Screenshot(Screen, 1, {{"bloom.frag", "void main() { gl_FragColor = vec4(0.0); }\n"}});
+  const TRgbImage Plain =
+      Screenshots(Screen, {1}, {{"bloom.frag", "void main() { gl_FragColor = vec4(0.0); }\n"}})[0];
   ASSERT_EQ(Glow.Width, Width);
   ASSERT_EQ(Plain.Width, Width);
 
   // The sun stands at the origin, where the camera looks, 200 units away in the first frame.
   double Radius = 0;
   {
-    TScopedWorkingDir Cwd(AssetsDir());
+    TScopedWorkingDir Cwd(BuiltAssetsDir());
     T3DModel Sun;
     ASSERT_TRUE(Sun.LoadFromFile("sun.3ds"));
     for (const auto& Object : Sun.Objects)
@@ -106,58 +115,50 @@ TEST_F(WholeFrame, TheSunGlowsBeyondItsDisc) {
   EXPECT_LT(CornerDifference / 400, 3.0);
 }
 
-// Frames along the camera tour: the start, the elevation swing, the end of phase A and the
-// resting view.
-class GoldenFrames : public ::testing::TestWithParam<int> {
- protected:
-  static void SetUpTestSuite() {
-    if (!ProgramPath().empty() && !AssetsDir().empty() && HaveXvfb())
-      Screen = std::make_unique<TPrivateScreen>(640, 360);
-  }
-  static void TearDownTestSuite() { Screen.reset(); }
-  static std::unique_ptr<TPrivateScreen> Screen;
-};
-std::unique_ptr<TPrivateScreen> GoldenFrames::Screen;
-
-TEST_P(GoldenFrames, MatchTheReference) {
+// Frames along the camera tour, all from one run: the start, the elevation swing, the end
+// of phase A and the resting view.
+TEST(GoldenFrames, AlongTheTourMatchTheReferences) {
   SKIP_WITHOUT_PROGRAM();
-  ASSERT_TRUE(Screen && Screen->Ready()) << (Screen ? Screen->Error() : "");
-  const int Frame = GetParam();
-  const TRgbImage Image = Screenshot(*Screen, Frame);
-  ASSERT_EQ(Image.Width, 640);
-  ASSERT_EQ(Image.Height, 360);
-  char Name[32];
-  std::snprintf(Name, sizeof Name, "frame-%04d.png", Frame);
-  const std::string Reference = std::string(ORRERY_SOURCE_DIR) + "/tests/golden/" + Name;
+  TXServer Screen(false, 640, 360);
+  ASSERT_TRUE(Screen.Ready()) << Screen.Error();
+  const std::vector<int> Frames = {1, 300, 1000, 1714};
+  const std::vector<TRgbImage> Images = Screenshots(Screen, Frames);
   const char* Update = std::getenv("ORRERY_UPDATE_GOLDEN");
-  if (Update && std::string(Update) == "1") {
-    WritePng(Reference, Image);
-    GTEST_SKIP() << "wrote " << Reference;
-  }
-  ASSERT_TRUE(fs::exists(Reference)) << Reference;
-  const TRgbImage Want = ReadPng(Reference);
-  ASSERT_EQ(Want.Width, Image.Width);
-  ASSERT_EQ(Want.Height, Image.Height);
-  // The same Mesa gives the same bytes; another CPU may round a little differently, and a
-  // texel's rounding can move an edge by a pixel. Losing the glow alone moves the mean by
-  // about 1.5 and several per cent of the pixels by more than 24 levels.
-  double Total = 0;
-  size_t Far = 0;
-  for (size_t I = 0; I < Image.Pixels.size(); I += 3) {
-    int Worst = 0;
-    for (int C = 0; C < 3; ++C) {
-      const int D = std::abs(int(Image.Pixels[I + C]) - int(Want.Pixels[I + C]));
-      Total += D;
-      Worst = std::max(Worst, D);
+  for (size_t K = 0; K < Frames.size(); ++K) {
+    const TRgbImage& Image = Images[K];
+    char Name[32];
+    std::snprintf(Name, sizeof Name, "frame-%04d.png", Frames[K]);
+    SCOPED_TRACE(Name);
+    ASSERT_EQ(Image.Width, 640);
+    ASSERT_EQ(Image.Height, 360);
+    const std::string Reference = std::string(ORRERY_SOURCE_DIR) + "/tests/golden/" + Name;
+    if (Update && std::string(Update) == "1") {
+      WritePng(Reference, Image);
+      std::printf("wrote %s\n", Reference.c_str());
+      continue;
     }
-    Far += Worst > 24;
+    ASSERT_TRUE(fs::exists(Reference)) << Reference;
+    const TRgbImage Want = ReadPng(Reference);
+    ASSERT_EQ(Want.Width, Image.Width);
+    ASSERT_EQ(Want.Height, Image.Height);
+    // The same Mesa gives the same bytes; another CPU may round a little differently, and a
+    // texel's rounding can move an edge by a pixel. Losing the glow alone moves the mean by
+    // about 1.5 and several per cent of the pixels by more than 24 levels.
+    double Total = 0;
+    size_t Far = 0;
+    for (size_t I = 0; I < Image.Pixels.size(); I += 3) {
+      int Worst = 0;
+      for (int C = 0; C < 3; ++C) {
+        const int D = std::abs(int(Image.Pixels[I + C]) - int(Want.Pixels[I + C]));
+        Total += D;
+        Worst = std::max(Worst, D);
+      }
+      Far += Worst > 24;
+    }
+    const size_t Pixels = Image.Pixels.size() / 3;
+    EXPECT_LT(Total / Image.Pixels.size(), 0.3);
+    EXPECT_LT(Far, Pixels / 1000);
   }
-  const size_t Pixels = Image.Pixels.size() / 3;
-  EXPECT_LT(Total / Image.Pixels.size(), 0.3) << Name;
-  EXPECT_LT(Far, Pixels / 1000) << Name;
 }
-
-INSTANTIATE_TEST_SUITE_P(Tour, GoldenFrames, ::testing::Values(1, 300, 1000, 1714),
-                         [](const auto& Info) { return "Frame" + std::to_string(Info.param); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/e2e/E2eSupport.h"
+#include "tests/support/ProgramHarness.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -77,7 +77,7 @@ void TChild::Kill() {
   Reaped_ = true;
 }
 
-TXServer::TXServer(bool WithWindowManager) {
+TXServer::TXServer(bool WithWindowManager, int Width, int Height) {
   int Pipe[2];
   if (pipe(Pipe) != 0) {
     Error_ = "pipe failed";
@@ -87,7 +87,7 @@ TXServer::TXServer(bool WithWindowManager) {
   Options.KeepFd = Pipe[1];
   Xvfb_ = std::make_unique<TChild>(
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0",
-                               "1920x1080x24", "-nolisten", "tcp", "-noreset"},
+                               std::to_string(Width) + "x" + std::to_string(Height) + "x24", "-nolisten", "tcp", "-noreset"},
       Options);
   close(Pipe[1]);
   // Xvfb writes its display number once it accepts connections.
@@ -157,13 +157,51 @@ int CountOf(const std::string& Text, const std::string& Needle) {
   return Count;
 }
 
-TAssetsCopy::TAssetsCopy() {
-  const fs::path Assets = fs::path(ORRERY_BINARY_DIR) / "assets";
+std::string OrreryBinary() { return std::string(ORRERY_BINARY_DIR) + "/orrery"; }
+
+std::string BuiltAssetsDir() { return std::string(ORRERY_BINARY_DIR) + "/assets"; }
+
+bool ProgramBuilt() {
   std::error_code Error;
-  if (!fs::exists(Assets / "orvel.mp3", Error)) return;
-  fs::copy(Assets, Dir_.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-           Error);
+  const fs::path Assets = BuiltAssetsDir();
+  return fs::exists(OrreryBinary(), Error) && fs::exists(Assets / ".generated", Error) &&
+         fs::exists(Assets / ".shaders", Error);
+}
+
+TAssetsCopy::TAssetsCopy() {
+  if (!ProgramBuilt()) return;
+  std::error_code Error;
+  fs::copy(BuiltAssetsDir(), Dir_.Path(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing, Error);
   Ready_ = !Error;
 }
 
-std::string OrreryBinary() { return std::string(ORRERY_BINARY_DIR) + "/orrery"; }
+TChild::TOptions ProgramRunOptions(const std::string& Display, const std::string& WorkingDir) {
+  TChild::TOptions Options;
+  Options.WorkingDir = WorkingDir;
+  Options.SetEnv = {"SDL_AUDIODRIVER=dummy"};
+  Options.UnsetEnv = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  if (Display.empty()) Options.UnsetEnv.push_back("DISPLAY");
+  else Options.SetEnv.push_back("DISPLAY=" + Display);
+  return Options;
+}
+
+TProgramRun RunProgram(const std::string& Display, const std::string& WorkingDir,
+                       const std::vector<std::string>& Args, int BoundMs,
+                       const std::vector<std::string>& Env) {
+  TTempDir Output;
+  std::vector<std::string> Argv = {OrreryBinary()};
+  Argv.insert(Argv.end(), Args.begin(), Args.end());
+  TChild::TOptions Options = ProgramRunOptions(Display, WorkingDir);
+  Options.SetEnv.insert(Options.SetEnv.end(), Env.begin(), Env.end());
+  Options.StdoutFile = Output.File("stdout.txt");
+  Options.StderrFile = Output.File("stderr.txt");
+  TProgramRun Run;
+  {
+    TChild Program(Argv, Options);
+    if (!Program.WaitExit(BoundMs, Run.Status)) Run.Status = -1;
+  }
+  Run.Stdout = ReadTextFile(Options.StdoutFile);
+  Run.Stderr = ReadTextFile(Options.StderrFile);
+  return Run;
+}
