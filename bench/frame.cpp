@@ -29,10 +29,12 @@
 #include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Room.h"
 #include "render/Scene.h"
+#include "render/SceneLight.h"
 #include "render/Shaders.h"
 #include "render/TexelPassThrough.h"
 
@@ -199,9 +201,7 @@ int main(int argc, char** argv) {
       ClearCorner(BloomTextureSize);
       GL.glViewport(0, 0, BloomTextureSize, BloomTextureSize);
       CameraView();
-      GL.glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
-      GL.glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
-      GL.glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
+      SetLight0();
       GL.glUseProgram(BloomProgram);
     };
     Report("both teapots, BloomProgram", Measure(BloomSourceSetup, [] {

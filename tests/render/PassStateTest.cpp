@@ -10,7 +10,9 @@
 #include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/FullScreenQuad.h"
 #include "render/RenderTargets.h"
+#include "render/SceneLight.h"
 #include "render/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 

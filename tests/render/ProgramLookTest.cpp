@@ -11,8 +11,9 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
-#include "render/BloomPass.h"
+#include "render/FullScreenQuad.h"
 #include "render/Room.h"
+#include "render/SceneLight.h"
 #include "render/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 

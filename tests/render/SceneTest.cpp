@@ -13,7 +13,6 @@
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
-#include "render/BloomPass.h"
 #include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
@@ -352,7 +351,7 @@ TEST_F(SceneFrames, EveryFrameAdvancesTheAnglesEightIncrementsInTheModeOfEachDra
     FrameCount = Case.FrameBefore;
     if (Case.Paused) {
       TForm1 Form;
-      FormKeyDown(Form, 80, 0);  // P, between two frames
+      Form.OnKeyDown(80, 0);  // P, between two frames
       ASSERT_FALSE(PlanetsRunning);
     }
     RenderFrame();
