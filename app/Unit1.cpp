@@ -197,12 +197,14 @@ void TForm1::OnTimer() {
   if (Options_.FramesLimit > 0 && FramesRendered_ >= Options_.FramesLimit) Close();
 }
 
-void TForm1::OnKeyDown(uint16_t Key, TShiftState Shift) { FormKeyDown(*this, Key, Shift); }
-
-void TForm1::OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FormMouseDown(*this, Button, Shift, X, Y);
+void TForm1::OnKeyDown(uint16_t Key, TShiftState Shift) {
+  FormKeyDown([this] { Close(); }, Key, Shift);
 }
 
-void TForm1::OnMouseMove(TShiftState Shift, int X, int Y) { FormMouseMove(*this, Shift, X, Y); }
+void TForm1::OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FormMouseDown(Button, Shift, X, Y);
+}
+
+void TForm1::OnMouseMove(TShiftState Shift, int X, int Y) { FormMouseMove(Shift, X, Y); }
 
 void TForm1::OnCloseRequest() { Close(); }
