@@ -16,6 +16,7 @@
 #include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/Frame.h"
 #include "render/Scene.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -354,7 +355,7 @@ TEST_F(SceneFrames, EveryFrameAdvancesTheAnglesEightIncrementsInTheModeOfEachDra
       Form.OnKeyDown(80, 0);  // P, between two frames
       ASSERT_FALSE(PlanetsRunning);
     }
-    RenderFrame();
+    RenderFrame(ContextSize, ContextSize);
     EXPECT_EQ(FrameCount, Case.FrameBefore + 1);
     for (const TAngleRow& Row : AngleRows)
       EXPECT_NEAR(*Row.Angle, Case.NormalDraws * Row.Normal + Case.FastDraws * Row.Fast, 1e-9) << Row.Name;
@@ -366,7 +367,7 @@ TEST_F(SceneFrames, InTheFastWindowTheEarthAndTheTeapotsStandStillWhileTheMoonMo
   FrameCount = 1500;
   EarthAngle = 123;
   TDrawRecorder Recorder;
-  RenderFrame();
+  RenderFrame(ContextSize, ContextSize);
   EXPECT_EQ(EarthAngle, 123);
   EXPECT_NEAR(MoonAngle, 80, 1e-9);
   // The teapot model is drawn both teapots in the bloom pass, the second in the final
