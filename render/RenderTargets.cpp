@@ -54,6 +54,8 @@ void CreateCubeMapTexture() {
   GL.glDisable(GL_TEXTURE_CUBE_MAP);
 }
 
+void ResetRenderTargetState() { SceneTexture = BlurTexture = BloomTexture = CubeMapTexture = 0; }
+
 void CreateRenderTargets() {
   CreateBloomTexture();
   CreateBlurTexture();

@@ -56,6 +56,8 @@ TViewCullingScope::~TViewCullingScope() { CullingOn = Previous_; }
 
 bool ViewCullingOn() { return CullingOn; }
 
+void ResetViewCullingState() { CullingOn = false; }
+
 bool OutsideView(const T3DModel& Model) {
   const TSphere Sphere = BoundingSphere(Model);
   if (Sphere.Radius < 0) return false;  // draws nothing anyway; let it set its state itself

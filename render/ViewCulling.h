@@ -25,6 +25,10 @@ class TViewCullingScope {
 
 bool ViewCullingOn();
 
+// Culling off, as before any scope; only between scopes (a live scope would restore its
+// predecessor's value when it ends).
+void ResetViewCullingState();
+
 // True when Model's bounding sphere lies wholly outside the view volume of the current
 // projection and modelview matrices, so that drawing it could produce no fragment.
 bool OutsideView(const T3DModel& Model);

@@ -14,9 +14,8 @@
 namespace {
 
 void ResetAll() {
-  ResetCamera();
+  ResetCameraState();
   ResetAnimationState();
-  SavedDistance = 0;
 }
 
 // ---- UpdateEye ----

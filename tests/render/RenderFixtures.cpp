@@ -171,13 +171,12 @@ std::vector<uint8_t> EncodeBmp32(const TTestImage& Image) {
 
 #include "assets/writers/ThreeDSWriter.h"
 #include "render/AnimationState.h"
-#include "render/BloomPass.h"
 #include "render/Camera.h"
-#include "render/CompositePass.h"
-#include "render/CubeMapPass.h"
+#include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Room.h"
 #include "render/Scene.h"
+#include "render/ViewCulling.h"
 
 T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Centre, float Radius,
                         int Slices, int Stacks, bool WithTexCoords) {
@@ -229,10 +228,12 @@ void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
 }
 
 void ResetSceneState() {
-  ResetCamera();
+  ResetCameraState();
   ResetAnimationState();
   ReleaseModels();
-  RoomList = 0;
-  RoomTexture = 0;
+  ResetRoomState();
+  ResetGlowTileState();
+  ResetViewCullingState();
+  ResetRenderTargetState();
   CreateRenderTargets();
 }

@@ -61,6 +61,8 @@ T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Cen
 void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
                       const std::array<uint8_t, 3>& Diffuse, const std::string& TextureFile = "");
 
-// Process-wide scene state put back to start-up values: camera, animation, no models, no
-// room; the render targets created afresh on the current context.
+// Process-wide scene state put back to its start, one reset per unit (camera, animation,
+// models, room, glow tiles, view culling, render targets), then the render targets created
+// afresh on the current context. The shader programs stay: they are built once per test
+// program (EnsureShippedShaders).
 void ResetSceneState();

@@ -57,7 +57,7 @@ class TexelPassThrough : public GLTest {
   }
   void TearDown() override {
     if (RoomList) GL.glDeleteLists(RoomList, 1);
-    RoomList = 0;
+    ResetRoomState();
     ResetToStartupState();
   }
   void BuildNoiseRoom() {
