@@ -1,6 +1,5 @@
 #include "app/CameraInput.h"
 
-#include "app/Unit1.h"
 #include "render/AnimationState.h"
 #include "render/Camera.h"
 
@@ -36,8 +35,8 @@ void StepCameraTour() {
   }
 }
 
-void FormKeyDown(TForm1& Sender, uint16_t Key, TShiftState Shift) {
-  if (Key == VkEscape) Sender.Close();
+void FormKeyDown(const TCloseRequest& Close, uint16_t Key, TShiftState Shift) {
+  if (Key == VkEscape && Close) Close();
   if (Key == VkP) PlanetsRunning = !PlanetsRunning;
   SavedDistance = CameraDistance;
   if (Key == VkUp && !TooClose) {
@@ -50,9 +49,9 @@ void FormKeyDown(TForm1& Sender, uint16_t Key, TShiftState Shift) {
   }
 }
 
-void FormMouseDown(TForm1&, TMouseButton, TShiftState, int, int) {}
+void FormMouseDown(TMouseButton, TShiftState, int, int) {}
 
-void FormMouseMove(TForm1&, TShiftState Shift, int X, int Y) {
+void FormMouseMove(TShiftState Shift, int X, int Y) {
   if (Shift & ssLeft) {
     // The pointer's position, not its movement, sets the angles.
     CameraAzimuth = -X / PixelsPerRadian;

@@ -9,19 +9,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Input.h"
 
-class TForm1;
+// What Esc asks of the window: to close it (the window runs its close sequence once).
+using TCloseRequest = std::function<void()>;
 
 // One step of the tour; the first step of every frame, reading FrameCount.
 void StepCameraTour();
 
-// Esc (27) closes Sender; P (80) toggles PlanetsRunning; every key records the distance in
+// Esc (27) calls Close; P (80) toggles PlanetsRunning; every key records the distance in
 // SavedDistance; Up (38) and Down (40) step it by 10 unless the eye is too close or too far.
-void FormKeyDown(TForm1& Sender, uint16_t Key, TShiftState Shift);
+void FormKeyDown(const TCloseRequest& Close, uint16_t Key, TShiftState Shift);
 // Bound to mouse-button presses; the buttons act through the moves.
-void FormMouseDown(TForm1& Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+void FormMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
 // X, Y in client pixels from the top-left corner. Left button: azimuth -X / 200 and
 // elevation Y / 200. Right button: distance SavedDistance - Y / 10, subject to the flags.
-void FormMouseMove(TForm1& Sender, TShiftState Shift, int X, int Y);
+void FormMouseMove(TShiftState Shift, int X, int Y);

@@ -12,11 +12,8 @@
 #include "platform/SwapInterval.h"
 #include "platform/Video.h"
 #include "render/AnimationState.h"
-#include "render/BloomPass.h"
 #include "render/Camera.h"
-#include "render/CompositePass.h"
-#include "render/CubeMapPass.h"
-#include "render/RenderTargets.h"
+#include "render/Frame.h"
 #include "render/Room.h"
 #include "render/Scene.h"
 #include "render/Shaders.h"
@@ -81,27 +78,10 @@ void TForm1::Init() {
   // Back-to-back frames do not wait for the display.
   if (Options_.Unpaced) SetSwapInterval(0);
 
-  GL.glClearColor(1, 1, 1, 1);
-  GL.glClearDepth(1.0);
-  GL.glEnable(GL_DEPTH_TEST);
-
-  // The projection keeps this aspect for the whole run; only the viewport follows resizes.
+  // The client area as it is now, after the geometry above: the projection keeps this
+  // aspect for the whole run; only the viewport follows resizes.
   const TRect Client = Window.ClientRect();
-  GL.glViewport(0, 0, Client.Width, Client.Height);
-  GL.glMatrixMode(GL_PROJECTION);
-  GL.glLoadIdentity();
-  GL.gluPerspective(60.0, double(Client.Width) / double(Client.Height > 0 ? Client.Height : 1),
-                    0.05, 2000.0);
-  GL.glMatrixMode(GL_MODELVIEW);
-  GL.glLoadIdentity();
-
-  GL.glEnable(GL_COLOR_MATERIAL);
-  GL.glEnable(GL_LIGHTING);
-
-  CreateBloomTexture();
-  CreateBlurTexture();
-  CreateSceneTexture();
-  CreateCubeMapTexture();  // the last GL step of Init
+  SetStartupGLState(Client.Width, Client.Height);  // ends with the cube map, Init's last GL step
 }
 
 void TForm1::Timer1Timer() {
@@ -109,31 +89,16 @@ void TForm1::Timer1Timer() {
   if (!HasRenderingContext()) return;
 
   StepCameraTour();
-  EyePos = BloomPass();  // it derives the frame's EyePos through UpdateEye
-  StageEnded(TFrameStage::BloomPass);
-  ++FrameCount;
-  CubeMapPass(-40, 0, 120);  // captured from the world point (120, 0, -40)
-  StageEnded(TFrameStage::CubeMapPass);
-
-  // The final view.
+  // The client size read once per frame: resizes are handled between frames.
   const TRect Client = Window.ClientRect();
-  GL.glViewport(0, 0, Client.Width, Client.Height);
-  GL.glColor3f(1, 1, 1);
-  GL.glClearColor(0, 0, 0, 0);
-  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  GL.glLoadIdentity();
-  ApplyCameraView(EyePos);
-  CompositePass();
-  DrawReflectiveTeapot();  // uses this frame's EyePos
-  StageEnded(TFrameStage::FinalView);
-
-  const auto Screenshot = Options_.Screenshots.find(FramesRendered_ + 1);
-  if (Screenshot != Options_.Screenshots.end()) TakeScreenshot(Screenshot->second);
-
-  GL.glDisable(GL_TEXTURE_2D);
-  GL.glFlush();
-  SwapGLBuffers(DC);
-  GL.glUseProgram(0);
+  TFrameHooks Hooks;
+  Hooks.StageEnded = [this](TFrameStage Stage) { StageEnded(Stage); };
+  Hooks.Present = [this] {
+    const auto Screenshot = Options_.Screenshots.find(FramesRendered_ + 1);
+    if (Screenshot != Options_.Screenshots.end()) TakeScreenshot(Screenshot->second);
+    SwapGLBuffers(DC);
+  };
+  RenderFrame(Client.Width, Client.Height, Hooks);
   if (Options_.CheckGLErrors) CheckFrameEnd(FrameCount);
 }
 
@@ -193,12 +158,14 @@ void TForm1::OnTimer() {
   if (Options_.FramesLimit > 0 && FramesRendered_ >= Options_.FramesLimit) Close();
 }
 
-void TForm1::OnKeyDown(uint16_t Key, TShiftState Shift) { FormKeyDown(*this, Key, Shift); }
-
-void TForm1::OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  FormMouseDown(*this, Button, Shift, X, Y);
+void TForm1::OnKeyDown(uint16_t Key, TShiftState Shift) {
+  FormKeyDown([this] { Close(); }, Key, Shift);
 }
 
-void TForm1::OnMouseMove(TShiftState Shift, int X, int Y) { FormMouseMove(*this, Shift, X, Y); }
+void TForm1::OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FormMouseDown(Button, Shift, X, Y);
+}
+
+void TForm1::OnMouseMove(TShiftState Shift, int X, int Y) { FormMouseMove(Shift, X, Y); }
 
 void TForm1::OnCloseRequest() { Close(); }

@@ -14,16 +14,15 @@
 #include "platform/EventLoop.h"
 #include "platform/GLContext.h"
 #include "platform/Window.h"
+#include "render/Frame.h"
 
 // The window's device context and the rendering context; none outside start-up..shutdown.
 extern HDC DC;
 extern HGLRC RC;
 
-// The steps of FormCreate and the stages of Timer1Timer, in their order.
+// The steps of FormCreate, in their order (the stages of a frame: render/Frame.h).
 enum class TStartupStep { Music, Context, Models, Room, Shaders };
 constexpr int StartupStepCount = 5;
-enum class TFrameStage { BloomPass, CubeMapPass, FinalView, BufferSwap };
-constexpr int FrameStageCount = 4;
 
 // Told about every start-up step that ends and every frame Timer1Timer renders, stage by
 // stage (the benchmark times them with it). The buffer swap ends with the frame.

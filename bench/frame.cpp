@@ -27,12 +27,14 @@
 #include "render/AnimationState.h"
 #include "render/BloomPass.h"
 #include "render/Camera.h"
-#include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/Frame.h"
+#include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Room.h"
 #include "render/Scene.h"
+#include "render/SceneLight.h"
 #include "render/Shaders.h"
 #include "render/TexelPassThrough.h"
 
@@ -112,22 +114,9 @@ void AddGlowPassedThrough(void (*Quads)()) {
   GL.glEnable(GL_DEPTH_TEST);
 }
 
+// The program's start-up on the hidden drawable: its GL state, then the scene's resources.
 void StartUp() {
-  GL.glClearColor(1, 1, 1, 1);
-  GL.glClearDepth(1.0);
-  GL.glEnable(GL_DEPTH_TEST);
-  GL.glViewport(0, 0, Width, Height);
-  GL.glMatrixMode(GL_PROJECTION);
-  GL.glLoadIdentity();
-  GL.gluPerspective(60.0, double(Width) / double(Height), 0.05, 2000.0);
-  GL.glMatrixMode(GL_MODELVIEW);
-  GL.glLoadIdentity();
-  GL.glEnable(GL_COLOR_MATERIAL);
-  GL.glEnable(GL_LIGHTING);
-  CreateBloomTexture();
-  CreateBlurTexture();
-  CreateSceneTexture();
-  CreateCubeMapTexture();
+  SetStartupGLState(Width, Height);
   GL.glActiveTexture(GL_TEXTURE0);
   ResetCamera();
   ResetAnimationState();
@@ -154,21 +143,7 @@ int main(int argc, char** argv) {
     std::printf("bench_frame: %d x %d, %d rounds, %s\n", Width, Height, Rounds,
                 Renderer ? reinterpret_cast<const char*>(Renderer) : "?");
     // One whole frame first, so that every shader variant exists.
-    auto WholeFrame = [] {
-      EyePos = BloomPass();
-      ++FrameCount;
-      CubeMapPass(-40, 0, 120);
-      GL.glViewport(0, 0, Width, Height);
-      GL.glColor3f(1, 1, 1);
-      GL.glClearColor(0, 0, 0, 0);
-      GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      GL.glLoadIdentity();
-      ApplyCameraView(EyePos);
-      CompositePass();
-      DrawReflectiveTeapot();
-      GL.glDisable(GL_TEXTURE_2D);
-      GL.glUseProgram(0);
-    };
+    auto WholeFrame = [] { RenderFrame(Width, Height); };
     const auto Nothing = [] {};
     WholeFrame();
 
@@ -177,6 +152,7 @@ int main(int argc, char** argv) {
     Report("bloom pass", Measure(FrameStartState, [] { EyePos = BloomPass(); }));
     Report("cube-map pass", Measure([] { FrameStartState(); EyePos = BloomPass(); },
                                     [] { CubeMapPass(-40, 0, 120); }));
+    // The final view's own settings, for the pieces below that stand in it.
     auto FinalViewSetup = [] {
       FrameStartState();
       EyePos = BloomPass();
@@ -184,13 +160,8 @@ int main(int argc, char** argv) {
       GL.glColor3f(1, 1, 1);
       GL.glClearColor(0, 0, 0, 0);
     };
-    Report("final view", Measure(FinalViewSetup, [] {
-             GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-             GL.glLoadIdentity();
-             ApplyCameraView(EyePos);
-             CompositePass();
-             DrawReflectiveTeapot();
-           }));
+    Report("final view", Measure([] { FrameStartState(); EyePos = BloomPass(); },
+                                 [] { DrawFinalView(Width, Height); }));
 
     std::printf("bloom pass, piece by piece\n");
     auto BloomSourceSetup = [] {
@@ -199,9 +170,7 @@ int main(int argc, char** argv) {
       ClearCorner(BloomTextureSize);
       GL.glViewport(0, 0, BloomTextureSize, BloomTextureSize);
       CameraView();
-      GL.glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
-      GL.glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
-      GL.glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
+      SetLight0();
       GL.glUseProgram(BloomProgram);
     };
     Report("both teapots, BloomProgram", Measure(BloomSourceSetup, [] {

@@ -331,6 +331,23 @@ void T3DObject::Draw() const {
   GL.glPopName();
 }
 
+// Kept beside Draw: whatever Draw sends last must be sent here too.
+void T3DObject::LeaveStateOfDraw() const {
+  Material.Apply();
+  if (Faces.empty()) return;
+  const int32_t K = Faces.back().C;
+  if (Material.HasTexture) {
+    const TTexCoord T =
+        K < static_cast<int32_t>(TexCoords.size()) ? TexCoords[static_cast<size_t>(K)] : TTexCoord{};
+    GL.glTexCoord2f(T.U, T.V);
+  } else {
+    const TColorRGBA& Colour = Material.Diffuse.Color;
+    GL.glColor3f(Colour.R, Colour.G, Colour.B);
+  }
+  const TVector3& N = Normals[static_cast<size_t>(K)];
+  GL.glNormal3f(N.X, N.Y, N.Z);
+}
+
 // ---------------------------------------------------------------------------------------
 // Models
 
@@ -403,4 +420,8 @@ bool T3DModel::LoadFromFile(const std::string& FileName) {
 
 void T3DModel::Draw() {
   for (const auto& Object : Objects) Object->Draw();
+}
+
+void T3DModel::LeaveStateOfDraw() const {
+  for (const auto& Object : Objects) Object->LeaveStateOfDraw();
 }

@@ -79,6 +79,9 @@ class T3DObject {
   // use it, each weighted by its triangle's area; (0, 0, 0) for a vertex no face uses.
   void CalculateNormals();
   void Draw() const;
+  // The GL state Draw leaves behind (its material, the colour its vertices send when it has
+  // no texture, the last texture coordinate and normal), set without drawing.
+  void LeaveStateOfDraw() const;
 
   std::string Name;
   TMaterial Material;
@@ -114,6 +117,9 @@ class T3DModel {
   // loading at once and goes on to the caller; the objects read so far stay, drawable.
   bool LoadFromFile(const std::string& FileName);
   void Draw();
+  // The GL state Draw leaves behind, set without drawing: for a model that is known to give
+  // no fragment, so that later draws see what they would have seen.
+  void LeaveStateOfDraw() const;
   // Frees every object (and so their textures) and every material.
   void Clear();
 

@@ -13,5 +13,6 @@ extern bool PlanetsRunning;
 extern double MercuryAngle, VenusAngle, EarthAngle, MoonAngle, MarsAngle, JupiterAngle,
     SaturnAngle, UranusAngle, NeptuneAngle;
 
-// The start values: frame 0, planets running, every angle 0.
+// The start values: frame 0, planets running, every angle 0. Start-up sets them, and a test
+// starts from them with this one call.
 void ResetAnimationState();

@@ -1,14 +1,12 @@
 #include "render/BloomPass.h"
 
 #include "platform/GLEntryPoints.h"
+#include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
+#include "render/SceneLight.h"
 #include "render/Shaders.h"
-
-const float LightAmbient[4] = {1, 1, 1, 0};
-const float LightPosition[4] = {-8, 8, -16, 0};  // w = 0: a directional light
-const float LightSpecular[4] = {1, 1, 1, 1};
 
 namespace {
 
@@ -33,9 +31,7 @@ TEyePos BloomPass() {
   const TEyePos Eye = UpdateEye();
   ApplyCameraView(Eye);
 
-  GL.glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
-  GL.glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
-  GL.glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
+  SetLight0();
 
   // Both teapots and the whole scene give the glow source; this is one of the frame's eight
   // scene draws.
@@ -57,32 +53,4 @@ TEyePos BloomPass() {
   CopyBloomArea(BloomTexture);
   FindGlowTiles();
   return Eye;
-}
-
-void DrawWithIdentityMatrices(void (*Draw)()) {
-  GL.glMatrixMode(GL_MODELVIEW);
-  GL.glPushMatrix();
-  GL.glLoadIdentity();
-  GL.glMatrixMode(GL_PROJECTION);
-  GL.glPushMatrix();
-  GL.glLoadIdentity();
-  Draw();
-  GL.glPopMatrix();
-  GL.glMatrixMode(GL_MODELVIEW);
-  GL.glPopMatrix();
-}
-
-void DrawFullScreenQuad() {
-  DrawWithIdentityMatrices([] {
-    GL.glBegin(GL_QUADS);
-    GL.glTexCoord2f(0, 0);
-    GL.glVertex3i(-1, -1, -1);
-    GL.glTexCoord2f(1, 0);
-    GL.glVertex3i(1, -1, -1);
-    GL.glTexCoord2f(1, 1);
-    GL.glVertex3i(1, 1, -1);
-    GL.glTexCoord2f(0, 1);
-    GL.glVertex3i(-1, 1, -1);
-    GL.glEnd();
-  });
 }

@@ -25,6 +25,12 @@ void ResetCamera() {
   CameraDistance = 200.0;
 }
 
+void ResetCameraState() {
+  ResetCamera();
+  SavedDistance = 0.0;
+  EyePos = TEyePos();
+}
+
 TEyePos UpdateEye() {
   TEyePos Eye;
   Eye.X = CameraDistance * std::cos(CameraAzimuth) * std::cos(CameraElevation);

@@ -16,9 +16,13 @@ extern bool TooFar;             // the eye was found outside the outer box (|coo
 extern bool TooClose;           // the eye was found inside the inner box (all |coord| < 25)
 extern TEyePos EyePos;          // the eye position of the current frame
 
-// Start values: distance 200, azimuth 0.7, elevation 1.9, both flags false. SavedDistance
-// is left alone: it starts at 0 and only key-downs change it.
+// Start values: distance 200, azimuth 0.7, elevation 1.9, both flags false; what start-up
+// sets. SavedDistance is left alone: it starts at 0 and only key-downs change it.
 void ResetCamera();
+
+// The whole camera state back to how the process starts: ResetCamera, SavedDistance 0 and
+// EyePos at the origin.
+void ResetCameraState();
 
 // Derives EyePos from the camera state and updates TooFar and TooClose. A coordinate exactly
 // on a box face leaves the flag as it was.

@@ -1,7 +1,6 @@
 #include "render/CompositePass.h"
 
 #include "platform/GLEntryPoints.h"
-#include "render/BloomPass.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Scene.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/BloomPass.h"
+#include "render/FullScreenQuad.h"
 #include "render/RenderTargets.h"
 
 namespace {
@@ -14,12 +14,22 @@ namespace {
 constexpr int TileTexels = 8;
 constexpr int Tiles = BloomTextureSize / TileTexels;  // across and up
 
-// Row-major, row 0 at texture coordinate t = 0 (the bottom of the view).
-std::array<bool, Tiles * Tiles> Lit = [] {
-  std::array<bool, Tiles * Tiles> All{};
-  All.fill(true);
-  return All;
-}();
+// What FindGlowTiles found, and for which texture. Findings hold only for the BloomTexture
+// they were read from: a texture created since then is drawn whole until it is looked at.
+struct TGlowTileState {
+  std::array<bool, Tiles * Tiles> Lit;  // row-major, row 0 at t = 0 (the bottom of the view)
+  GLuint FoundFor = 0;                  // 0: nothing looked at yet
+  // The read-back, kept from frame to frame so that it needs no allocation of its own; its
+  // contents mean nothing between two finds.
+  std::vector<uint8_t> Texels;
+  TGlowTileState() { Lit.fill(true); }
+};
+TGlowTileState GlowTileState;
+
+bool TileLit(int X, int Y) {
+  const bool Found = GlowTileState.FoundFor != 0 && GlowTileState.FoundFor == BloomTexture;
+  return !Found || GlowTileState.Lit[Y * Tiles + X];
+}
 
 // Linear filtering reaches at most one texel past a tile's edge, and the texture repeats, so
 // a tile can show the light of its own texels and of the ring of texels round it, the ring
@@ -42,7 +52,7 @@ void EmitGlowTiles() {
   for (int Y = 0; Y < Tiles; ++Y) {
     const float T0 = static_cast<float>(Y) / Tiles, T1 = static_cast<float>(Y + 1) / Tiles;
     for (int X = 0; X < Tiles;) {
-      if (!Lit[Y * Tiles + X]) {
+      if (!TileLit(X, Y)) {
         ++X;
         continue;
       }
@@ -50,7 +60,7 @@ void EmitGlowTiles() {
       // binary fractions, so neighbouring quads share their edges exactly and the rasteriser
       // covers each pixel once.
       const int First = X;
-      while (X < Tiles && Lit[Y * Tiles + X]) ++X;
+      while (X < Tiles && TileLit(X, Y)) ++X;
       const float S0 = static_cast<float>(First) / Tiles, S1 = static_cast<float>(X) / Tiles;
       GL.glTexCoord2f(S0, T0);
       GL.glVertex3f(2 * S0 - 1, 2 * T0 - 1, -1);
@@ -68,17 +78,21 @@ void EmitGlowTiles() {
 }  // namespace
 
 void FindGlowTiles() {
-  // Kept from frame to frame: the read-back needs no allocation of its own.
-  static std::vector<uint8_t> Texels(static_cast<std::size_t>(BloomTextureSize) *
-                                     BloomTextureSize * 3);
+  std::vector<uint8_t>& Texels = GlowTileState.Texels;
+  Texels.resize(static_cast<std::size_t>(BloomTextureSize) * BloomTextureSize * 3);
   GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
   // Rows of 768 bytes meet any pack alignment.
   GL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
 
   for (int Y = 0; Y < Tiles; ++Y)
-    for (int X = 0; X < Tiles; ++X) Lit[Y * Tiles + X] = TileCanShowLight(Texels, X, Y);
+    for (int X = 0; X < Tiles; ++X)
+      GlowTileState.Lit[Y * Tiles + X] = TileCanShowLight(Texels, X, Y);
+  GlowTileState.FoundFor = BloomTexture;
 }
 
-void AssumeGlowEverywhere() { Lit.fill(true); }
+void ResetGlowTileState() {
+  GlowTileState.Lit.fill(true);
+  GlowTileState.FoundFor = 0;
+}
 
 void DrawGlowTiles() { DrawWithIdentityMatrices(EmitGlowTiles); }

@@ -5,12 +5,14 @@
 #pragma once
 
 // Reads BloomTexture back and notes, for each of its 8 x 8 texel tiles, whether linear
-// filtering anywhere over the tile can return a non-black colour. Leaves BloomTexture bound.
+// filtering anywhere over the tile can return a non-black colour. The findings hold for this
+// BloomTexture only: after a new one is created every tile counts as lit until the next
+// find. Leaves BloomTexture bound.
 void FindGlowTiles();
-
-// Counts every tile as lit, for a BloomTexture whose contents have not been looked at.
-void AssumeGlowEverywhere();
 
 // The quad of DrawFullScreenQuad, drawn over the lit tiles only: every pixel it covers gets
 // the texture coordinate the whole quad would give it, and no pixel is covered twice.
 void DrawGlowTiles();
+
+// Back to the start: nothing found, every tile counted as lit.
+void ResetGlowTileState();

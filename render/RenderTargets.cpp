@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/GlowTiles.h"
 
 GLuint SceneTexture = 0;
 GLuint BlurTexture = 0;
@@ -32,10 +31,7 @@ void CreateRenderTexture(GLuint& Name) {
 
 }  // namespace
 
-void CreateBloomTexture() {
-  CreateRenderTexture(BloomTexture);
-  AssumeGlowEverywhere();  // until a bloom pass has looked at what it holds
-}
+void CreateBloomTexture() { CreateRenderTexture(BloomTexture); }
 void CreateBlurTexture() { CreateRenderTexture(BlurTexture); }
 void CreateSceneTexture() { CreateRenderTexture(SceneTexture); }
 
@@ -56,6 +52,15 @@ void CreateCubeMapTexture() {
     GL.glTexImage2D(Face, 0, GL_RGB, CubeFaceSize, CubeFaceSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
                     Buffer.data());
   GL.glDisable(GL_TEXTURE_CUBE_MAP);
+}
+
+void ResetRenderTargetState() { SceneTexture = BlurTexture = BloomTexture = CubeMapTexture = 0; }
+
+void CreateRenderTargets() {
+  CreateBloomTexture();
+  CreateBlurTexture();
+  CreateSceneTexture();
+  CreateCubeMapTexture();
 }
 
 void ClearCorner(int Size) {

@@ -25,6 +25,14 @@ void CreateSceneTexture();
 // bound to the cube-map target of the active unit, with cube-map texturing off.
 void CreateCubeMapTexture();
 
+// Every render-target name back to 0, as before start-up (names only: the textures are left
+// to die with their context). For a fresh start on a new context.
+void ResetRenderTargetState();
+
+// The three render textures in the order start-up makes them (bloom, blur, scene), then the
+// cube map; the last GL step of start-up.
+void CreateRenderTargets();
+
 // Clears colour and depth in the lower-left Size x Size pixels only, where the passes draw
 // before they copy. glClear ignores the viewport: unconfined, every offscreen clear would
 // clear the whole window, which the final view clears again anyway. Leaves the scissor test

@@ -85,6 +85,8 @@ void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
   GL.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
+void ResetRoomState() { RoomList = RoomTexture = ParquetTexture = 0; }
+
 void BuildRoom() {
   // Each image is defined once, on a texture of its own, and the list only binds them:
   // redefining one shared texture inside the list would upload three full mipmap chains on

@@ -18,6 +18,10 @@ extern GLuint ParquetTexture;  // the floor's texture
 // decoder's error is passed on.
 void BuildRoom();
 
+// RoomList, RoomTexture and ParquetTexture back to 0, as before start-up (names only: the
+// list and textures are left to die with their context). The room is then absent.
+void ResetRoomState();
+
 // Defines the image of FileName, with its mipmaps and alpha 0 in every texel, on Texture.
 // Throws EOrreryError naming the file when it cannot be read.
 void LoadRoomTexture(const std::string& FileName, GLuint Texture);

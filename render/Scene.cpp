@@ -51,7 +51,7 @@ void DrawSlot(int Slot) {
   if (!Model) return;
   // In the cube-map faces most bodies are out of sight: skipped, with the state they leave.
   if (ViewCullingOn() && OutsideView(*Model))
-    LeaveStateOfDraw(*Model);
+    Model->LeaveStateOfDraw();
   else
     Model->Draw();
 }

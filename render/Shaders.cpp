@@ -104,7 +104,7 @@ void LoadShaders() {
   }
 }
 
-void ForgetShaders() {
+void ResetShaderState() {
   for (int K = 0; K < ShaderProgramCount; ++K) {
     VertexShaders[K] = FragmentShaders[K] = 0;
     *Programs[K] = 0;

@@ -37,6 +37,7 @@ GLuint ShaderProgram(int Index);
 // GL info log; start-up goes on. Throws EOrreryError when a source file cannot be read.
 void LoadShaders();
 
-// Sets every shader and program name back to 0 (names only; GL objects are left to die with
-// their context). For a fresh start on a new context.
-void ForgetShaders();
+// Sets every shader and program name back to 0 and CameraPosLocation to -1, as before
+// start-up (names only; GL objects are left to die with their context). For a fresh start on
+// a new context.
+void ResetShaderState();

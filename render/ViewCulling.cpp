@@ -56,6 +56,8 @@ TViewCullingScope::~TViewCullingScope() { CullingOn = Previous_; }
 
 bool ViewCullingOn() { return CullingOn; }
 
+void ResetViewCullingState() { CullingOn = false; }
+
 bool OutsideView(const T3DModel& Model) {
   const TSphere Sphere = BoundingSphere(Model);
   if (Sphere.Radius < 0) return false;  // draws nothing anyway; let it set its state itself
@@ -84,32 +86,4 @@ bool OutsideView(const T3DModel& Model) {
       if (Distance < -(Sphere.Radius * 1.01 + 1e-3)) return true;
     }
   return false;
-}
-
-void LeaveStateOfDraw(const T3DModel& Model) {
-  // In the order the draw makes them: each object's material, then the colour its vertices
-  // send when it has no texture (the colour material follows it); at the end the last
-  // vertex's normal and the last texture coordinate sent.
-  const T3DObject* LastDrawn = nullptr;
-  const T3DObject* LastTextured = nullptr;
-  for (const auto& Object : Model.Objects) {
-    Object->Material.Apply();
-    if (Object->Faces.empty()) continue;
-    LastDrawn = Object.get();
-    if (Object->Material.HasTexture) {
-      LastTextured = Object.get();
-    } else {
-      const TColorRGBA& Colour = Object->Material.Diffuse.Color;
-      GL.glColor3f(Colour.R, Colour.G, Colour.B);
-    }
-  }
-  if (LastTextured) {
-    const size_t K = static_cast<size_t>(LastTextured->Faces.back().C);
-    const TTexCoord T = K < LastTextured->TexCoords.size() ? LastTextured->TexCoords[K] : TTexCoord{};
-    GL.glTexCoord2f(T.U, T.V);
-  }
-  if (LastDrawn) {
-    const TVector3& N = LastDrawn->Normals[static_cast<size_t>(LastDrawn->Faces.back().C)];
-    GL.glNormal3f(N.X, N.Y, N.Z);
-  }
 }

@@ -5,8 +5,8 @@
 // sent costs the one thread that feeds the rasteriser about half a microsecond, clipped away
 // or not. A model whose bounding sphere lies outside the view volume is skipped, and the GL
 // state its drawing would have left (materials, 2D texturing and binding, the current
-// colour, normal and texture coordinate) is set directly, so every later draw sees what it
-// would have seen: the faces come out the same.
+// colour, normal and texture coordinate) is set directly (T3DModel::LeaveStateOfDraw), so
+// every later draw sees what it would have seen: the faces come out the same.
 #pragma once
 
 class T3DModel;
@@ -25,9 +25,10 @@ class TViewCullingScope {
 
 bool ViewCullingOn();
 
+// Culling off, as before any scope; only between scopes (a live scope would restore its
+// predecessor's value when it ends).
+void ResetViewCullingState();
+
 // True when Model's bounding sphere lies wholly outside the view volume of the current
 // projection and modelview matrices, so that drawing it could produce no fragment.
 bool OutsideView(const T3DModel& Model);
-
-// The GL state that Model.Draw() leaves behind, set without drawing.
-void LeaveStateOfDraw(const T3DModel& Model);

@@ -14,9 +14,8 @@
 namespace {
 
 void ResetAll() {
-  ResetCamera();
+  ResetCameraState();
   ResetAnimationState();
-  SavedDistance = 0;
 }
 
 // ---- UpdateEye ----
@@ -160,7 +159,7 @@ TEST_P(PhaseBReturn, TourPullsTheDistanceBack) {
   ASSERT_NEAR(CameraDistance, 60, 1e-9);
   TForm1 Form;
   UpdateEye();  // the flags a frame would have left: neither box
-  FormKeyDown(Form, C.Key, 0);
+  Form.OnKeyDown(C.Key, 0);
   EXPECT_EQ(CameraDistance, C.DistanceAfterKey);
   int N = 1800;
   for (int I = 0; I < C.FramesBack; ++I, ++N) {
@@ -201,7 +200,7 @@ TEST_P(KeyRules, ChangeTheStateAsListed) {
   TooFar = C.TooFarFlag;
   TooClose = C.TooCloseFlag;
   TForm1 Form;
-  FormKeyDown(Form, C.Key, 0);
+  Form.OnKeyDown(C.Key, 0);
   EXPECT_EQ(CameraDistance, C.DistanceAfter);
   EXPECT_EQ(SavedDistance, C.SavedAfter);
   EXPECT_EQ(PlanetsRunning, C.PlanetsAfter);
@@ -228,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyRules, PTwiceRestores) {
   ResetAll();
   TForm1 Form;
-  FormKeyDown(Form, 80, 0);
-  FormKeyDown(Form, 80, 0);
+  Form.OnKeyDown(80, 0);
+  Form.OnKeyDown(80, 0);
   EXPECT_TRUE(PlanetsRunning);
 }
 
@@ -237,7 +236,7 @@ TEST(KeyRules, EveryRepeatCounts) {
   ResetAll();
   CameraDistance = 200;
   TForm1 Form;
-  for (int I = 0; I < 3; ++I) FormKeyDown(Form, 38, 0);  // as auto-repeat delivers them
+  for (int I = 0; I < 3; ++I) Form.OnKeyDown(38, 0);  // as auto-repeat delivers them
   EXPECT_EQ(CameraDistance, 170);
   EXPECT_EQ(SavedDistance, 170);
 }
@@ -245,8 +244,8 @@ TEST(KeyRules, EveryRepeatCounts) {
 TEST(KeyRules, EscClosesOnceWhenRepeated) {
   ResetAll();
   TForm1 Form;
-  FormKeyDown(Form, 27, 0);
-  FormKeyDown(Form, 27, 0);
+  Form.OnKeyDown(27, 0);
+  Form.OnKeyDown(27, 0);
   EXPECT_EQ(Form.CloseCount(), 1);
 }
 
@@ -270,9 +269,9 @@ TEST_P(MouseRules, ChangeTheStateAsListed) {
   TooFar = C.TooFarFlag;
   TooClose = C.TooCloseFlag;
   TForm1 Form;
-  FormMouseDown(Form, TMouseButton::mbLeft, C.Shift, C.X, C.Y);  // presses change nothing
+  Form.OnMouseDown(TMouseButton::mbLeft, C.Shift, C.X, C.Y);  // presses change nothing
   EXPECT_EQ(CameraAzimuth, 0.7);
-  FormMouseMove(Form, C.Shift, C.X, C.Y);
+  Form.OnMouseMove(C.Shift, C.X, C.Y);
   EXPECT_DOUBLE_EQ(CameraAzimuth, C.AzimuthAfter);
   EXPECT_DOUBLE_EQ(CameraElevation, C.ElevationAfter);
   EXPECT_DOUBLE_EQ(CameraDistance, C.DistanceAfter);

@@ -28,6 +28,9 @@ class FormTest : public ::testing::Test {
     if (!fs::exists(Assets / "orvel.mp3")) GTEST_SKIP() << "build the assets first";
     fs::copy(Assets, Dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Every case starts from the process's start values, whatever ran before it.
+    ResetCameraState();
+    ResetAnimationState();
     Box = std::make_unique<TRecordingMessageBox>();
     WorkingDir = std::make_unique<TScopedWorkingDir>(Dir.Path());
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/BloomPass.h"
+#include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "tests/render/RenderFixtures.h"

@@ -10,12 +10,12 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/GLEntryPoints.h"
 #include "models/Unit3DS.h"
+#include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
 #include "render/Camera.h"
-#include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/Frame.h"
 #include "render/RenderTargets.h"
 #include "render/Room.h"
 #include "render/Scene.h"
@@ -153,14 +153,7 @@ TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
     CameraElevation = Camera.Elevation;
     const TEyePos Eye = UpdateEye();
     CubeMapPass(-40, 0, 120);
-    GL.glViewport(0, 0, ContextSize, ContextSize);
-    GL.glColor3f(1, 1, 1);
-    GL.glClearColor(0, 0, 0, 0);
-    GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    GL.glLoadIdentity();
-    ApplyCameraView(Eye);
-    CompositePass();
-    DrawReflectiveTeapot();
+    DrawFinalView(ContextSize, ContextSize);  // with EyePos, which UpdateEye set to Eye
     const std::vector<uint8_t> Image = ReadPixels(ContextSize, ContextSize);
 
     // The camera's rays, as gluLookAt and the 60-degree projection set them.

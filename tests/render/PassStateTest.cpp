@@ -10,7 +10,10 @@
 #include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/Frame.h"
+#include "render/FullScreenQuad.h"
 #include "render/RenderTargets.h"
+#include "render/SceneLight.h"
 #include "render/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -164,7 +167,7 @@ TEST_F(PassState, AFrameLeavesProgramZeroTexturingOffBlendingOffDepthOnAndTheSta
   float Projection[16];
   GL.glGetFloatv(GL_PROJECTION_MATRIX, Projection);
   for (int Frame = 0; Frame < 2; ++Frame) {
-    RenderFrame();
+    RenderFrame(ContextSize, ContextSize);
     EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), 0);
     EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(GL.glIsEnabled(GL_BLEND));

@@ -11,8 +11,9 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
-#include "render/BloomPass.h"
+#include "render/FullScreenQuad.h"
 #include "render/Room.h"
+#include "render/SceneLight.h"
 #include "render/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -214,7 +215,7 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
     EXPECT_EQ(*std::max_element(Room.begin(), Room.end()), 0);
   }
   GL.glDeleteLists(RoomList, 1);
-  RoomList = 0;
+  ResetRoomState();
 
   // Control: a textured object that is not the room does follow its normal.
   GL.glUseProgram(TextureCombProgram);

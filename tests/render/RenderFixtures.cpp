@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/GLEntryPoints.h"
+#include "render/Frame.h"
 #include "render/Shaders.h"
 
 std::string ShippedShaderDir() { return std::string(ORRERY_SOURCE_DIR) + "/shaders"; }
@@ -55,14 +56,6 @@ GLuint MakeSolidTexture(uint8_t R, uint8_t G, uint8_t B, uint8_t A, int Size) {
   return Name;
 }
 
-void SetStartupProjection(int Width, int Height) {
-  GL.glMatrixMode(GL_PROJECTION);
-  GL.glLoadIdentity();
-  GL.gluPerspective(60.0, static_cast<double>(Width) / Height, 0.05, 2000.0);
-  GL.glMatrixMode(GL_MODELVIEW);
-  GL.glLoadIdentity();
-}
-
 void ResetToStartupState() {
   GL.glUseProgram(0);
   GL.glActiveTexture(GL_TEXTURE0);
@@ -72,12 +65,6 @@ void ResetToStartupState() {
   GL.glDisable(GL_TEXTURE_GEN_S);
   GL.glDisable(GL_TEXTURE_GEN_T);
   GL.glDisable(GL_TEXTURE_GEN_R);
-  GL.glEnable(GL_DEPTH_TEST);
-  GL.glEnable(GL_COLOR_MATERIAL);
-  GL.glEnable(GL_LIGHTING);
-  GL.glClearColor(1, 1, 1, 1);
-  GL.glClearDepth(1.0);
-  GL.glViewport(0, 0, ContextSize, ContextSize);
   GL.glColor3f(1, 1, 1);
   GL.glNormal3f(0, 0, 1);
   GL.glTexCoord2f(0, 0);
@@ -86,7 +73,7 @@ void ResetToStartupState() {
   GL.glMaterialfv(GL_FRONT, GL_EMISSION, Black);
   const float NoShine = 0;
   GL.glMaterialfv(GL_FRONT, GL_SHININESS, &NoShine);
-  SetStartupProjection();
+  SetFixedGLState(ContextSize, ContextSize);
 }
 
 std::array<uint8_t, 3> TTestImage::At(int X, int Y) const {
@@ -184,13 +171,12 @@ std::vector<uint8_t> EncodeBmp32(const TTestImage& Image) {
 
 #include "assets/writers/ThreeDSWriter.h"
 #include "render/AnimationState.h"
-#include "render/BloomPass.h"
 #include "render/Camera.h"
-#include "render/CompositePass.h"
-#include "render/CubeMapPass.h"
+#include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
 #include "render/Room.h"
 #include "render/Scene.h"
+#include "render/ViewCulling.h"
 
 T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Centre, float Radius,
                         int Slices, int Stacks, bool WithTexCoords) {
@@ -241,32 +227,13 @@ void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
   Write3DSFile(Path, File);
 }
 
-void RenderFrame(int Width, int Height) {
-  // The camera is the test's: no tour step.
-  EyePos = BloomPass();
-  ++FrameCount;
-  CubeMapPass(-40, 0, 120);
-  GL.glViewport(0, 0, Width, Height);
-  GL.glColor3f(1, 1, 1);
-  GL.glClearColor(0, 0, 0, 0);
-  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  GL.glLoadIdentity();
-  ApplyCameraView(EyePos);
-  CompositePass();
-  DrawReflectiveTeapot();
-  GL.glDisable(GL_TEXTURE_2D);
-  GL.glFlush();
-  GL.glUseProgram(0);
-}
-
 void ResetSceneState() {
-  ResetCamera();
+  ResetCameraState();
   ResetAnimationState();
   ReleaseModels();
-  RoomList = 0;
-  RoomTexture = 0;
-  CreateBloomTexture();
-  CreateBlurTexture();
-  CreateSceneTexture();
-  CreateCubeMapTexture();
+  ResetRoomState();
+  ResetGlowTileState();
+  ResetViewCullingState();
+  ResetRenderTargetState();
+  CreateRenderTargets();
 }

@@ -34,12 +34,10 @@ float MaxDifference(const TColor& A, const TColor& B);
 // A Width x Height RGBA texture of one colour (bytes), linear filters, bound afterwards.
 GLuint MakeSolidTexture(uint8_t R, uint8_t G, uint8_t B, uint8_t A, int Size = 4);
 
-// Window-sized perspective projection as start-up sets it (60 degrees, near 0.05, far 2000)
-// and an identity modelview.
-void SetStartupProjection(int Width = ContextSize, int Height = ContextSize);
-
-// GL state as start-up leaves it for the passes: depth test, colour material, lighting,
-// program 0, blending off, 2D texturing off, unit 0 active, viewport over the drawable.
+// GL state as start-up leaves it for the passes (SetFixedGLState over the drawable), and
+// whatever an earlier test may have changed put back: program 0, unit 0 active, blending,
+// 2D and cube-map texturing and coordinate generation off, white colour, default normal,
+// texture coordinate and specular, emission and shininess.
 void ResetToStartupState();
 
 // Pixel rows top row first, red, green, blue.
@@ -63,11 +61,8 @@ T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Cen
 void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
                       const std::array<uint8_t, 3>& Diffuse, const std::string& TextureFile = "");
 
-// One frame's passes in the order of the frame loop, with the test's own camera (no tour
-// step) and a Width x Height final view: bloom, frame count, cube map, final view, mirror
-// teapot, frame end (2D texturing off, program 0; no swap, so the back buffer can be read).
-void RenderFrame(int Width = ContextSize, int Height = ContextSize);
-
-// Process-wide scene state put back to start-up values: camera, animation, no models, no
-// room; the render targets created afresh on the current context.
+// Process-wide scene state put back to its start, one reset per unit (camera, animation,
+// models, room, glow tiles, view culling, render targets), then the render targets created
+// afresh on the current context. The shader programs stay: they are built once per test
+// program (EnsureShippedShaders).
 void ResetSceneState();

@@ -49,8 +49,7 @@ class Room : public GLTest {
   void SetUp() override {
     GLTest::SetUp();
     ResetToStartupState();
-    RoomList = 0;
-    RoomTexture = 0;
+    ResetRoomState();
   }
 };
 
@@ -198,7 +197,7 @@ TEST_F(Room, MissingImageClosesTheRecordingAndLeavesNoRoom) {
     WriteRoomImages(Dir, Image, Image);
     std::filesystem::remove(Dir.File(Missing));
     TScopedWorkingDir Cwd(Dir.Path());
-    RoomList = 0;
+    ResetRoomState();
     try {
       BuildRoom();
       ADD_FAILURE() << "no error";

@@ -13,10 +13,10 @@
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
-#include "render/BloomPass.h"
 #include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/Frame.h"
 #include "render/Scene.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -352,10 +352,10 @@ TEST_F(SceneFrames, EveryFrameAdvancesTheAnglesEightIncrementsInTheModeOfEachDra
     FrameCount = Case.FrameBefore;
     if (Case.Paused) {
       TForm1 Form;
-      FormKeyDown(Form, 80, 0);  // P, between two frames
+      Form.OnKeyDown(80, 0);  // P, between two frames
       ASSERT_FALSE(PlanetsRunning);
     }
-    RenderFrame();
+    RenderFrame(ContextSize, ContextSize);
     EXPECT_EQ(FrameCount, Case.FrameBefore + 1);
     for (const TAngleRow& Row : AngleRows)
       EXPECT_NEAR(*Row.Angle, Case.NormalDraws * Row.Normal + Case.FastDraws * Row.Fast, 1e-9) << Row.Name;
@@ -367,7 +367,7 @@ TEST_F(SceneFrames, InTheFastWindowTheEarthAndTheTeapotsStandStillWhileTheMoonMo
   FrameCount = 1500;
   EarthAngle = 123;
   TDrawRecorder Recorder;
-  RenderFrame();
+  RenderFrame(ContextSize, ContextSize);
   EXPECT_EQ(EarthAngle, 123);
   EXPECT_NEAR(MoonAngle, 80, 1e-9);
   // The teapot model is drawn both teapots in the bloom pass, the second in the final

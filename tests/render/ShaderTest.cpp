@@ -56,7 +56,7 @@ class Shaders : public GLTest {};
 
 TEST_F(Shaders, EveryShippedProgramCompilesAndLinks) {
   TSavedShaders Saved;
-  ForgetShaders();
+  ResetShaderState();
   testing::internal::CaptureStderr();
   {
     TScopedWorkingDir Cwd(ShippedShaderDir());
@@ -157,7 +157,7 @@ TEST_F(Shaders, MissingSourceLeavesNoProgramAndNamesTheFile) {
     TTempDir Dir;
     CopyShippedSources(Dir);
     std::filesystem::remove(Dir.File(Missing));
-    ForgetShaders();
+    ResetShaderState();
     TScopedWorkingDir Cwd(Dir.Path());
     try {
       LoadShaders();

@@ -9,7 +9,7 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
-#include "render/BloomPass.h"
+#include "render/FullScreenQuad.h"
 #include "render/Room.h"
 #include "render/Shaders.h"
 #include "render/TexelPassThrough.h"
@@ -57,7 +57,7 @@ class TexelPassThrough : public GLTest {
   }
   void TearDown() override {
     if (RoomList) GL.glDeleteLists(RoomList, 1);
-    RoomList = 0;
+    ResetRoomState();
     ResetToStartupState();
   }
   void BuildNoiseRoom() {

@@ -136,7 +136,7 @@ TEST_P(SkippedDrawState, IsTheStateTheDrawLeaves) {
   Model->Draw();
   const TDrawState Drawn = ReadDrawState();
   ScrambleDrawState();
-  LeaveStateOfDraw(*Model);
+  Model->LeaveStateOfDraw();
   ExpectSameState(Drawn, ReadDrawState());
 }
 
