@@ -117,7 +117,8 @@ const TRealFile RealFiles[] = {
     {"bmp/b/badfilesize.bmp", "127x64 RGB"},
     {"bmp/b/badheadersize.bmp", "127x64 RGB", TYardstick::Sibling, "bmp/g/pal1.bmp"},
     {"bmp/b/badpalettesize.bmp", "error: Error reading palette"},
-    {"bmp/b/badplanes.bmp", "error: Unsupported bitmap badplanes.bmp: 30000 colour planes"},
+    // The planes field is not read: the file is pal1.bmp with 30000 planes.
+    {"bmp/b/badplanes.bmp", "127x64 RGB", TYardstick::Sibling, "bmp/g/pal1.bmp"},
     {"bmp/b/badrle.bmp", "error: Unsupported bitmap badrle.bmp: run-length compression"},
     {"bmp/b/badrle4.bmp", "error: Unsupported bitmap badrle4.bmp: run-length compression"},
     {"bmp/b/badrle4bis.bmp", "error: Unsupported bitmap badrle4bis.bmp: run-length compression"},
