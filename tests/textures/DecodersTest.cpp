@@ -108,7 +108,9 @@ TEST(BmpReader, FieldsItDoesNotNeedDoNotStopTheLoad) {
     if (Case.Failure == TBmpFailure::ShortPixels) PutLittle32(Bytes, 10, 0);
     const TBmpResult Result = DecodeBmp(Bytes.data(), Bytes.size());
     ASSERT_EQ(Result.Failure, Case.Failure) << Result.Reason;
-    if (Case.Failure == TBmpFailure::None) EXPECT_EQ(AsVector(Result.Image.Pixels), FlipRows(Picture, 5, 4, 3));
+    if (Case.Failure == TBmpFailure::None) {
+      EXPECT_EQ(AsVector(Result.Image.Pixels), FlipRows(Picture, 5, 4, 3));
+    }
   }
 }
 
