@@ -25,8 +25,10 @@ using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFree>;
 }
 
 // Compressed rows may rightly stand for far more pixels than they have bytes (a run or an
-// end-of-bitmap code covers any number), so their pictures are held to this many pixels.
-constexpr uint64_t MaxCompressedPixels = uint64_t(1) << 27;
+// end-of-bitmap code covers any number), so their pictures are held to this many pixels:
+// 4096 x 4096, the most the texture readers decode. SDL's picture, its 24-bit copy and the
+// rows handed on each take up to 3 bytes a pixel.
+constexpr uint64_t MaxCompressedPixels = uint64_t(4096) * 4096;
 
 uint32_t Get16(const uint8_t* B) { return uint32_t(B[0]) | uint32_t(B[1]) << 8; }
 uint32_t Get32(const uint8_t* B) { return Get16(B) | Get16(B + 2) << 16; }

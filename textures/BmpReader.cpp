@@ -104,7 +104,7 @@ bool IndicesWithinTable(const uint8_t* Rows, uint64_t Stride, uint32_t Width, ui
 
 }  // namespace
 
-TBmpResult DecodeBmp(const uint8_t* Data, size_t Size) {
+TBmpResult DecodeBmp(const uint8_t* Data, size_t Size, const TImageLimits& Limits) {
   TByteCursor Cursor(Data, Size);
   const uint8_t* Signature = Cursor.Take(2);
   if (!Signature) return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
@@ -200,6 +200,8 @@ TBmpResult DecodeBmp(const uint8_t* Data, size_t Size) {
   const uint64_t Stride = (Width * Bits + 31) / 32 * 4;
   const uint64_t BlockSize = Stride * Height;
   if (DataStart > Size || BlockSize > Size - DataStart) return Refuse(TBmpFailure::ShortPixels);
+  const std::string Beyond = PictureBeyondLimits(Width, Height, Limits);
+  if (!Beyond.empty()) return Refuse(TBmpFailure::Unsupported, Beyond);
   const uint8_t* Rows = Data + DataStart;
   if (Bits <= 8 && !IndicesWithinTable(Rows, Stride, uint32_t(Width), uint32_t(Height), Bits, PaletteEntries))
     return Refuse(TBmpFailure::Unsupported, "a colour index lies beyond the colour table");

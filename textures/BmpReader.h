@@ -17,6 +17,7 @@
 #include <string>
 
 #include "textures/DecodedImage.h"
+#include "textures/ImageLimits.h"
 
 enum class TBmpFailure {
   None,
@@ -31,4 +32,5 @@ struct TBmpResult {
   TDecodedImage Image;    // 3 channels (4 with an alpha field), when Failure is None
 };
 
-TBmpResult DecodeBmp(const uint8_t* Data, size_t Size);
+// Pictures beyond Limits are refused as Unsupported, the reason naming the limit.
+TBmpResult DecodeBmp(const uint8_t* Data, size_t Size, const TImageLimits& Limits = TImageLimits());
