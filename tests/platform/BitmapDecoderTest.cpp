@@ -177,6 +177,17 @@ std::vector<uint8_t> NotABitmap() {
   return std::vector<uint8_t>(Text.begin(), Text.end());
 }
 std::vector<uint8_t> Empty() { return {}; }
+// Run-length rows may stand for any number of pixels; a picture of more than 4096 x 4096
+// (the most a texture reader decodes) is refused before SDL allocates it.
+std::vector<uint8_t> CompressedBeyondTheLimit() {
+  std::vector<uint8_t> B = MakeBmp(8);
+  const uint32_t Fields[][2] = {{18, 4097}, {22, 4096}, {30, 1}};  // width, height, RLE8
+  for (const auto& Field : Fields)
+    for (int I = 0; I < 4; ++I) B[Field[0] + I] = static_cast<uint8_t>(Field[1] >> (8 * I));
+  B.resize(14 + 40 + 6 * 4);
+  B.insert(B.end(), {0, 1});  // end of bitmap: every pixel index 0
+  return B;
+}
 // Rows taken from after the headers still have to fit the file.
 std::vector<uint8_t> Offset0AndTruncated() {
   std::vector<uint8_t> B = Truncated();
@@ -205,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadBitmap,
                                            TBadCase{"HeaderOnly", HeaderOnly},
                                            TBadCase{"NotABitmap", NotABitmap},
                                            TBadCase{"Empty", Empty},
-                                           TBadCase{"Offset0AndTruncated", Offset0AndTruncated}),
+                                           TBadCase{"Offset0AndTruncated", Offset0AndTruncated},
+                                           TBadCase{"CompressedBeyondTheLimit", CompressedBeyondTheLimit}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(BitmapFromMemory, TruncatedDataNamesTheGivenName) {
