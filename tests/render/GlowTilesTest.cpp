@@ -183,16 +183,8 @@ TEST_P(GlowOverlayUnderTheLeftProgram, AddsWhatTheWholeQuadAdds) {
   DefineBloomTexture(GlowImage({"Spot", {{128, 128, 255}, {60, 200, 180}}, false}));
   FindGlowTiles();
   const std::vector<uint8_t> Composite = Picture(CompositePass);
-  // The overlay as the composite pass draws it, over the whole view.
-  const std::vector<uint8_t> Whole = Picture([] {
-    GL.glEnable(GL_BLEND);
-    GL.glBlendFunc(GL_ONE, GL_ONE);
-    GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-    GL.glDisable(GL_DEPTH_TEST);
-    DrawFullScreenQuad();
-    GL.glDisable(GL_BLEND);
-    GL.glEnable(GL_DEPTH_TEST);
-  });
+  // The glow added as the composite pass adds it, with one quad over the whole view.
+  const std::vector<uint8_t> Whole = Picture([] { AddGlow(DrawFullScreenQuad); });
   size_t Off = 0;
   int Worst = 0;
   for (size_t I = 0; I < Whole.size(); I += 3) {
