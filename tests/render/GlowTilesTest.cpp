@@ -144,21 +144,19 @@ struct TLeftProgramCase {
 
 void PrintTo(const TLeftProgramCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-class GlowOverlayUnderTheLeftProgram : public GLTest,
+// No models and no room: the overlay is all the composite pass draws.
+class GlowOverlayUnderTheLeftProgram : public SceneGLTest,
                                        public ::testing::WithParamInterface<TLeftProgramCase> {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetSceneState();  // no models and no room: the overlay is all the pass draws
-    EnsureShippedShaders();
+    SceneGLTest::SetUp();
     Working = TextureCombProgram;
     TextureCombProgram = GL.glCreateProgram();  // attached to nothing, never linked
   }
   void TearDown() override {
     GL.glDeleteProgram(TextureCombProgram);
     TextureCombProgram = Working;
-    ResetSceneState();
+    SceneGLTest::TearDown();
     ResetToStartupState();
   }
   // Grey, then Draw with the case's program and texturing current.

@@ -59,16 +59,7 @@ void ViewMatrix(const TEyePos& Eye, float M[16]) {
   GL.glPopMatrix();
 }
 
-class PassState : public GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetSceneState();
-    EnsureShippedShaders();
-  }
-  void TearDown() override { ResetSceneState(); }
-};
+class PassState : public SceneGLTest {};
 
 TEST_F(PassState, FullScreenQuadLeavesBothMatricesAndTheModeAsFound) {
   GL.glTranslatef(1, 2, 3);
