@@ -85,6 +85,19 @@ class TChunk {
   // that child into Buffer (skipping the rest of it), credits the child to this chunk and
   // gives the child's id. A chunk with no child reads nothing and returns false.
   bool ReadWrappedValue(void* Buffer, int Capacity, uint16_t& ValueId);
+  // The sibling loop every level of the loader runs over its children: one child chunk
+  // serves the whole run, Handle reads or skips each child, and what the child consumed is
+  // credited to this chunk. The loop ends at this chunk's end or where the structure breaks.
+  template <typename THandler>
+  void ReadChildren(THandler&& Handle) {
+    TChunk Child(*FileHandle, this);
+    while (HasMore()) {
+      Child.ReadHeader();
+      if (FileHandle->Broken) break;
+      Handle(Child);
+      AddBytesRead(Child.BytesRead);
+    }
+  }
 
   uint16_t ID = 0;
   int32_t Length = 0;

@@ -66,10 +66,7 @@ int ReadRecords(TChunk& Chunk, std::vector<TRecord>& Records) {
 // The main chunk and the 3D-editor chunk share one table.
 
 void T3DModel::ProcessChildren(TChunk& Parent) {
-  TChunk Child(*Parent.FileHandle, &Parent);
-  while (Parent.HasMore()) {
-    Child.ReadHeader();
-    if (Parent.FileHandle->Broken) break;
+  Parent.ReadChildren([this](TChunk& Child) {
     switch (Child.ID) {
       case ChunkId::Version: {
         uint8_t Buffer[4] = {};
@@ -96,18 +93,14 @@ void T3DModel::ProcessChildren(TChunk& Parent) {
         Child.Skip();
         break;
     }
-    Parent.AddBytesRead(Child.BytesRead);
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------
 // Materials
 
 void TMaterial::ReadChunk(TChunk& Chunk, const T3DModel& Model) {
-  TChunk Child(*Chunk.FileHandle, &Chunk);
-  while (Chunk.HasMore()) {
-    Child.ReadHeader();
-    if (Chunk.FileHandle->Broken) break;
+  Chunk.ReadChildren([this, &Model](TChunk& Child) {
     switch (Child.ID) {
       case ChunkId::MaterialName:
         Child.ReadWholeText(Name);
@@ -139,8 +132,7 @@ void TMaterial::ReadChunk(TChunk& Chunk, const T3DModel& Model) {
         Child.Skip();
         break;
     }
-    Chunk.AddBytesRead(Child.BytesRead);
-  }
+  });
 }
 
 bool TMaterial::ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity, uint16_t& ValueId) {
@@ -151,10 +143,7 @@ bool TMaterial::ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity, uint16_t
 // Objects
 
 void T3DObject::ReadChunk(TChunk& Chunk, const T3DModel& Model) {
-  TChunk Child(*Chunk.FileHandle, &Chunk);
-  while (Chunk.HasMore()) {
-    Child.ReadHeader();
-    if (Chunk.FileHandle->Broken) break;
+  Chunk.ReadChildren([this, &Model](TChunk& Child) {
     switch (Child.ID) {
       case ChunkId::TriangleMesh:
         ReadChunk(Child, Model);
@@ -175,8 +164,7 @@ void T3DObject::ReadChunk(TChunk& Chunk, const T3DModel& Model) {
         Child.Skip();
         break;
     }
-    Chunk.AddBytesRead(Child.BytesRead);
-  }
+  });
 }
 
 void T3DObject::ReadVertices(TChunk& Chunk) {
