@@ -18,7 +18,7 @@ const float LightAlphaBelow = 4.5 / 255.0;
 // glints of a white specular colour reach it.
 // The sun's share of its own light in the glow: enough for a corona, not so much that the
 // glow added back over its face washes the surface out.
-const float SunGlow = 0.5;
+const float SunGlow = 1.2;
 const float GlintFrom = 0.55;
 const float GlintFull = 0.95;
 
