@@ -187,7 +187,7 @@ std::string PictureSizeProblem(int Width, int Height, int ClientWidth, int Clien
   GL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &Texture);
   const std::string Size = std::to_string(Width) + "x" + std::to_string(Height);
   if (Width > Viewport[0] || Height > Viewport[1] || Width > Texture || Height > Texture)
-    return "--size " + Size + " is larger than this OpenGL draws (largest viewport " +
+    return "--size " + Size + " is too large for this OpenGL (largest viewport " +
            std::to_string(Viewport[0]) + " x " + std::to_string(Viewport[1]) + ", largest texture " +
            std::to_string(Texture) + ")";
   if (ClientWidth != Width || ClientHeight != Height)

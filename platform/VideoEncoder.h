@@ -18,7 +18,7 @@
 struct TVideoSettings {
   std::string FileName;          // ends in ".mp4" or ".mkv"
   int Width = 0, Height = 0;     // both even (yuv420p)
-  int Crf = 20;                  // x264's constant rate factor, 0 (lossless) to 51
+  int Crf = 16;                  // x264's constant rate factor, 0 (lossless) to 51
   std::string Preset = "veryfast";
   std::string SoundFile;         // an audio file (MP3) for the sound track; "" for none
   int QueueFrames = 3;           // frame buffers between the caller and the encoder thread
