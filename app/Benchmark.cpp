@@ -29,35 +29,32 @@ double FrameGoalMs(int Width, int Height) {
                                                           : TBenchmarkGoals::FrameMedianMsFullHd;
 }
 
+namespace {
+
+// Names in enumeration order: for the report's lines and for the JSON keys.
+const char* const StageNames[FrameStageCount] = {"bloom pass", "cube-map pass", "final view",
+                                                 "buffer swap"};
+const char* const StageKeys[FrameStageCount] = {"bloom_pass", "cube_map_pass", "final_view",
+                                                "buffer_swap"};
+const char* const StartupStepNames[StartupStepCount] = {"music", "context", "models", "room",
+                                                        "shaders"};
+
+const char* NameAt(const char* const* Names, int Count, int Index) {
+  return Index >= 0 && Index < Count ? Names[Index] : "?";
+}
+
+}  // namespace
+
 const char* StageName(TFrameStage Stage) {
-  switch (Stage) {
-    case TFrameStage::BloomPass: return "bloom pass";
-    case TFrameStage::CubeMapPass: return "cube-map pass";
-    case TFrameStage::FinalView: return "final view";
-    case TFrameStage::BufferSwap: return "buffer swap";
-  }
-  return "?";
+  return NameAt(StageNames, FrameStageCount, static_cast<int>(Stage));
 }
 
 const char* StageKey(TFrameStage Stage) {
-  switch (Stage) {
-    case TFrameStage::BloomPass: return "bloom_pass";
-    case TFrameStage::CubeMapPass: return "cube_map_pass";
-    case TFrameStage::FinalView: return "final_view";
-    case TFrameStage::BufferSwap: return "buffer_swap";
-  }
-  return "?";
+  return NameAt(StageKeys, FrameStageCount, static_cast<int>(Stage));
 }
 
 const char* StartupStepName(TStartupStep Step) {
-  switch (Step) {
-    case TStartupStep::Music: return "music";
-    case TStartupStep::Context: return "context";
-    case TStartupStep::Models: return "models";
-    case TStartupStep::Room: return "room";
-    case TStartupStep::Shaders: return "shaders";
-  }
-  return "?";
+  return NameAt(StartupStepNames, StartupStepCount, static_cast<int>(Step));
 }
 
 long ResidentKilobytes() {

@@ -27,6 +27,7 @@
 #include "render/AnimationState.h"
 #include "render/BloomPass.h"
 #include "render/Camera.h"
+#include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
 #include "render/Frame.h"
 #include "render/FullScreenQuad.h"
@@ -100,18 +101,13 @@ void CameraView() {
   ApplyCameraView(EyePos);
 }
 
-// The glow added over the view as the final view adds it, texels passed through, with Quads
-// drawing the overlay.
-void AddGlowPassedThrough(void (*Quads)()) {
-  GL.glEnable(GL_BLEND);
-  GL.glBlendFunc(GL_ONE, GL_ONE);
-  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-  GL.glDisable(GL_DEPTH_TEST);
+// The glow's quads with the texels passed through, as the final view draws them, with the
+// whole quad or over the glowing tiles only.
+template <void (*Quads)()>
+void PassedThrough() {
   GL.glEnable(GL_TEXTURE_2D);
   DrawTexelsPassedThrough(Quads);
   GL.glDisable(GL_TEXTURE_2D);
-  GL.glDisable(GL_BLEND);
-  GL.glEnable(GL_DEPTH_TEST);
 }
 
 // The program's start-up on the hidden drawable: its GL state, then the scene's resources.
@@ -226,19 +222,12 @@ int main(int argc, char** argv) {
       DrawScene();
       GL.glFinish();
     };
-    Report("additive glow overlay", Measure(SceneDrawn, [] {
-             GL.glEnable(GL_BLEND);
-             GL.glBlendFunc(GL_ONE, GL_ONE);
-             GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-             GL.glDisable(GL_DEPTH_TEST);
-             DrawFullScreenQuad();
-             GL.glDisable(GL_BLEND);
-             GL.glEnable(GL_DEPTH_TEST);
-           }));
+    Report("additive glow overlay",
+           Measure(SceneDrawn, [] { AddGlow(DrawFullScreenQuad); }));
     Report("additive glow overlay, passed through",
-           Measure(SceneDrawn, [] { AddGlowPassedThrough(DrawFullScreenQuad); }));
+           Measure(SceneDrawn, [] { AddGlow(PassedThrough<DrawFullScreenQuad>); }));
     Report("the same over the glowing tiles only",
-           Measure(SceneDrawn, [] { AddGlowPassedThrough(DrawGlowTiles); }));
+           Measure(SceneDrawn, [] { AddGlow(PassedThrough<DrawGlowTiles>); }));
     Report("finding the glowing tiles", Measure(Nothing, [] { FindGlowTiles(); }));
     Report("room, passed through", Measure(ClearedView, [] {
              GL.glUseProgram(TextureCombProgram);

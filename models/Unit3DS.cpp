@@ -53,18 +53,18 @@ bool ReadPercentage(TMaterial& Material, TChunk& Chunk, long double& Percent) {
   return true;
 }
 
-// Reads a count and then up to that many fixed-size records into Records, skipping whatever
-// the chunk holds beyond them; returns the number of complete records read.
+// Reads a count, makes that many zeroed records and reads the chunk's rest into them; returns
+// the count. A list shorter than its count leaves its last records zero (or partly read),
+// and they stay: faces may name them, and a zero vertex or texture coordinate is harmless.
+// What the chunk holds beyond the count's records is skipped.
 template <typename TRecord>
 int ReadRecords(TChunk& Chunk, std::vector<TRecord>& Records) {
   uint8_t CountBytes[2] = {};
   Chunk.ReadData(CountBytes, 2);
   const int Count = Get16(CountBytes);
   Records.assign(static_cast<size_t>(Count), TRecord{});
-  const int Size = static_cast<int>(sizeof(TRecord));
-  const int Complete = Chunk.ReadRest(Records.data(), Count * Size) / Size;
-  Records.resize(static_cast<size_t>(Complete));
-  return Complete;
+  Chunk.ReadRest(Records.data(), Count * static_cast<int>(sizeof(TRecord)));
+  return Count;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/Errors.h"
 
@@ -24,8 +25,10 @@ using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFree>;
 }
 
 // Compressed rows may rightly stand for far more pixels than they have bytes (a run or an
-// end-of-bitmap code covers any number), so their pictures are held to this many pixels.
-constexpr uint64_t MaxCompressedPixels = uint64_t(1) << 27;
+// end-of-bitmap code covers any number), so their pictures are held to this many pixels:
+// 4096 x 4096, the most the texture readers decode. SDL's picture, its 24-bit copy and the
+// rows handed on each take up to 3 bytes a pixel.
+constexpr uint64_t MaxCompressedPixels = uint64_t(4096) * 4096;
 
 uint32_t Get16(const uint8_t* B) { return uint32_t(B[0]) | uint32_t(B[1]) << 8; }
 uint32_t Get32(const uint8_t* B) { return Get16(B) | Get16(B + 2) << 16; }
@@ -72,8 +75,64 @@ const char* ClaimedSizeFault(SDL_RWops* Stream) {
   return nullptr;
 }
 
+// Where the headers of a bitmap end: after the file header, the info header (with the masks
+// that follow a 40-byte one for bit fields) and, below 9 bits a pixel, the colour table
+// (Headers); and where a plain file keeps its rows, after any table (Rows). Both 0 when the
+// header is too short or not a bitmap's.
+struct THeadersEnd {
+  uint64_t Headers = 0;
+  uint64_t Rows = 0;
+};
+
+THeadersEnd HeadersEnd(const uint8_t* H, size_t Got) {
+  THeadersEnd End;
+  if (Got < 26 || H[0] != 'B' || H[1] != 'M') return End;
+  const uint32_t InfoSize = Get32(H + 14);
+  if (InfoSize == 12) {  // OS/2: 3-byte entries, a full table below 9 bits
+    const uint32_t Bits = Get16(H + 24);
+    End.Headers = End.Rows = 14 + 12 + (Bits <= 8 ? 3ull << Bits : 0);
+    return End;
+  }
+  if (Got < 50) return End;
+  const uint32_t Bits = Get16(H + 28);
+  const uint32_t Compression = Get32(H + 30);
+  const uint32_t ColorsUsed = Get32(H + 46);
+  uint64_t Fixed = 14 + uint64_t(InfoSize);
+  if (InfoSize == 40 && Compression == 3) Fixed += 12;
+  if (InfoSize == 40 && Compression == 6) Fixed += 16;
+  const uint64_t Table = 4 * (Bits <= 8 && ColorsUsed == 0 ? 1ull << Bits : uint64_t(ColorsUsed));
+  End.Headers = Fixed + (Bits <= 8 ? Table : 0);
+  End.Rows = Fixed + Table;
+  return End;
+}
+
+// SDL takes the rows at the file header's pixel-data offset, whatever it says; an offset
+// inside the headers (0, from a careless writer) would have it read the headers as pixels
+// and then run out of data. Such a stream is replaced by a copy whose offset points where
+// a plain file keeps its rows. Takes ownership of Stream; returns the stream to decode.
+SDL_RWops* WithRowsAfterTheHeaders(SDL_RWops* Stream, std::vector<uint8_t>& Copy) {
+  const Sint64 Start = SDL_RWtell(Stream);
+  const Sint64 Total = SDL_RWsize(Stream);
+  uint8_t H[50] = {};
+  const size_t Got = SDL_RWread(Stream, H, 1, sizeof H);
+  SDL_RWseek(Stream, Start, RW_SEEK_SET);
+  const THeadersEnd End = HeadersEnd(H, Got);
+  if (Start < 0 || Total < Start || End.Headers == 0 || Get32(H + 10) >= End.Headers ||
+      uint64_t(Total - Start) < End.Rows || Total - Start > INT32_MAX)
+    return Stream;
+  Copy.resize(static_cast<size_t>(Total - Start));
+  Copy.resize(SDL_RWread(Stream, Copy.data(), 1, Copy.size()));
+  SDL_RWclose(Stream);
+  if (Copy.size() < 14) return SDL_RWFromConstMem(Copy.data(), static_cast<int>(Copy.size()));
+  for (int I = 0; I < 4; ++I) Copy[10 + I] = static_cast<uint8_t>(End.Rows >> (8 * I));
+  return SDL_RWFromConstMem(Copy.data(), static_cast<int>(Copy.size()));
+}
+
 // Takes ownership of Stream (SDL_LoadBMP_RW closes it).
 TBitmap24 Decode(SDL_RWops* Stream, const std::string& Name) {
+  if (!Stream) Fail(Name, SDL_GetError());
+  std::vector<uint8_t> Copy;  // a repaired copy of the file, when one is needed
+  Stream = WithRowsAfterTheHeaders(Stream, Copy);
   if (!Stream) Fail(Name, SDL_GetError());
   if (const char* Fault = ClaimedSizeFault(Stream)) {
     SDL_RWclose(Stream);

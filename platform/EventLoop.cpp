@@ -42,7 +42,7 @@ void TEventLoop::Dispatch(const SDL_Event& Event) {
     case SDL_KEYDOWN:
       // Auto-repeated key-downs count like the first one.
       if (Event.key.windowID != Id) break;
-      Sink_.OnKeyDown(VirtualKeyFromSdl(Event.key.keysym.sym),
+      Sink_.OnKeyDown(VirtualKeyFromSdl(Event.key.keysym.sym, Event.key.keysym.mod),
                       ShiftStateFromSdl(Event.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr)));
       break;
     case SDL_MOUSEBUTTONDOWN: {

@@ -1,7 +1,7 @@
 #include "platform/FrameClock.h"
 
 TFrameClock::TFrameClock(uint32_t IntervalMs, uint64_t StartMs)
-    : Interval_(IntervalMs > 0 ? IntervalMs : 1), NextDue_(StartMs + Interval_) {}
+    : Interval_(IntervalMs > 0 ? IntervalMs : 1), NextDue_(StartMs) {}
 
 uint64_t TFrameClock::TimeUntilDue(uint64_t NowMs) const {
   return NowMs >= NextDue_ ? 0 : NextDue_ - NowMs;

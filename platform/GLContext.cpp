@@ -9,6 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/GLRequirements.h"
 
 TGLEntryPoints GL;
 
@@ -86,7 +87,18 @@ HGLRC CreateGLContext(HDC DC, const TPixelFormat& Format) {
   if (!DC) throw EOrreryError("DC must not be 0");
   ApplyPixelFormat(Format);
   SDL_GLContext Context = SDL_GL_CreateContext(WindowOf(DC));
-  if (!Context) throw EOrreryError(std::string("Cannot create the OpenGL context: ") + SDL_GetError());
+  if (!Context) {
+    // A driver below OpenGL 2.0 refuses the versioned request outright, which says nothing
+    // of why. A plain request takes whatever version it has; `ActivateGLContext` then names
+    // what that version lacks.
+    const std::string Refusal = SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    Context = SDL_GL_CreateContext(WindowOf(DC));
+    ApplyPixelFormat(Format);
+    if (!Context) throw EOrreryError("Cannot create the OpenGL context: " + Refusal);
+  }
   return reinterpret_cast<HGLRC>(Context);
 }
 
@@ -105,6 +117,19 @@ void ActivateGLContext(HDC DC, HGLRC RC) {
 #define ORRERY_RESOLVE_OPTIONAL(name) Assign(GL.name, ResolveGL(#name));
   ORRERY_GL_OPTIONAL(ORRERY_RESOLVE_OPTIONAL)
 #undef ORRERY_RESOLVE_OPTIONAL
+  // A null address is a real answer only where the window system gives one (EGL, some
+  // drivers); GLX hands out a stub for any name. So the context's own version and
+  // extension strings decide whether it has what the frame needs.
+  if (GL.glGetString) {
+    const auto Text = [](GLenum Name) { return reinterpret_cast<const char*>(GL.glGetString(Name)); };
+    const char* Version = Text(GL_VERSION);
+    std::string Features;
+    for (const std::string& Feature : MissingGLFeatures(Version, Text(GL_EXTENSIONS)))
+      Features += (Features.empty() ? "" : ", ") + Feature;
+    if (!Features.empty())
+      throw EOrreryError("The OpenGL implementation lacks " + Features + "; it reports OpenGL " +
+                         (Version ? Version : "(no version)"));
+  }
   if (!Missing.empty()) throw EOrreryError("The OpenGL implementation lacks " + Missing);
 }
 

@@ -25,13 +25,16 @@ struct TPixelFormat {
 // False (with the reason on standard error) when either library cannot be loaded.
 bool LoadGLLibraries(const std::string& GLLibrary, const std::string& GLULibrary);
 
-// Asks for Format on a compatibility-profile context of at least OpenGL 2.0 on DC.
-// Throws EOrreryError carrying the window system's message when no context can be made.
+// Asks for Format on a compatibility-profile context of at least OpenGL 2.0 on DC; when
+// the driver refuses that, for a plain context of whatever version it has (which
+// `ActivateGLContext` then judges). Throws EOrreryError carrying the window system's
+// message when no context can be made.
 HGLRC CreateGLContext(HDC DC, const TPixelFormat& Format);
 
 // Makes RC current on DC and resolves every entry point into `GL`. Throws EOrreryError with
-// "DC must not be 0" or "RC must not be 0" for a null handle, and names any required entry
-// point the implementation lacks.
+// "DC must not be 0" or "RC must not be 0" for a null handle; names the features the
+// context's version and extensions lack (platform/GLRequirements.h), and any required entry
+// point the window system reports missing.
 void ActivateGLContext(HDC DC, HGLRC RC);
 
 // wglMakeCurrent(0, 0): no context is current afterwards.

@@ -13,7 +13,9 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
-// Entry points the system cannot run without; a context that lacks one is refused.
+// Entry points the system cannot run without; a context is refused when the window system
+// reports one missing (GLX never does: it hands out a stub for any name, which is why
+// `ActivateGLContext` also judges the context by its version and extensions).
 #define ORRERY_GL_REQUIRED(X)                                                              \
   /* state */ X(glViewport) X(glClear) X(glClearColor) X(glClearDepth) X(glEnable)         \
   X(glDisable) X(glFlush) X(glFinish) X(glBlendFunc) X(glIsEnabled) X(glGetError)          \

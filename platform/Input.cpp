@@ -2,7 +2,31 @@
 
 #include <SDL.h>
 
-uint16_t VirtualKeyFromSdl(int32_t Key) {
+namespace {
+
+// The keypad with NumLock off: the cursor and editing keys printed below the digits.
+uint16_t KeypadNavigationKey(int32_t Key) {
+  switch (Key) {
+    case SDLK_KP_8: return VkUp;
+    case SDLK_KP_2: return VkDown;
+    case SDLK_KP_4: return VkLeft;
+    case SDLK_KP_6: return VkRight;
+    case SDLK_KP_7: return VkHome;
+    case SDLK_KP_1: return VkEnd;
+    case SDLK_KP_9: return VkPrior;
+    case SDLK_KP_3: return VkNext;
+    case SDLK_KP_0: return VkInsert;
+    case SDLK_KP_PERIOD: return VkDelete;
+    case SDLK_KP_5: return VkClear;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+uint16_t VirtualKeyFromSdl(int32_t Key, uint16_t Mod) {
+  if (!(Mod & KMOD_NUM))
+    if (const uint16_t Navigation = KeypadNavigationKey(Key)) return Navigation;
   if (Key >= SDLK_a && Key <= SDLK_z) return static_cast<uint16_t>('A' + (Key - SDLK_a));
   if (Key >= SDLK_0 && Key <= SDLK_9) return static_cast<uint16_t>(Key);
   if (Key >= SDLK_F1 && Key <= SDLK_F12) return static_cast<uint16_t>(VkF1 + (Key - SDLK_F1));

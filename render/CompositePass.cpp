@@ -7,29 +7,41 @@
 #include "render/Shaders.h"
 #include "render/TexelPassThrough.h"
 
-void CompositePass() {
-  GL.glUseProgram(TextureCombProgram);
-  DrawScene();
+namespace {
 
-  // The glow is added, alpha included, where it holds any light (elsewhere it would add
-  // zero). With the depth test off the quads write no depth, so the second teapot is still
-  // tested against the scene.
-  GL.glEnable(GL_BLEND);
-  GL.glBlendFunc(GL_ONE, GL_ONE);
-  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-  GL.glDisable(GL_DEPTH_TEST);
+// Where the state makes black add nothing the glow is drawn only where it holds any light;
+// otherwise (TextureCombProgram did not build, and the program before it is still current)
+// over the whole view.
+void DrawOverlayQuads() {
   if (SceneProgramCurrent()) {
     // The same colours as the program's pass-through, without its lighting's cost.
     const bool Texturing = GL.glIsEnabled(GL_TEXTURE_2D);
     GL.glEnable(GL_TEXTURE_2D);
-    DrawTexelsPassedThrough(DrawGlowTiles);
+    DrawTexelsPassedThrough(DrawGlowOverlay);
     if (!Texturing) GL.glDisable(GL_TEXTURE_2D);
   } else {
-    DrawGlowTiles();
+    DrawGlowOverlay();
   }
+}
+
+}  // namespace
+
+void AddGlow(void (*DrawQuads)()) {
+  // With the depth test off the quads write no depth, so the second teapot is still tested
+  // against the scene.
+  GL.glEnable(GL_BLEND);
+  GL.glBlendFunc(GL_ONE, GL_ONE);
+  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+  GL.glDisable(GL_DEPTH_TEST);
+  DrawQuads();
   GL.glDisable(GL_BLEND);
   GL.glEnable(GL_DEPTH_TEST);
+}
 
+void CompositePass() {
+  GL.glUseProgram(TextureCombProgram);
+  DrawScene();
+  AddGlow(DrawOverlayQuads);
   GL.glUseProgram(TextureCombSphereProgram);
   DrawTeapot2();
 }

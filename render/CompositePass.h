@@ -5,3 +5,8 @@
 
 // Leaves blending off, the depth test on and TextureCombSphereProgram current.
 void CompositePass();
+
+// The glow added over what is drawn, alpha included: BloomTexture bound, additive blending
+// and no depth test while DrawQuads draws with the program and texturing current. Leaves
+// blending off and the depth test on.
+void AddGlow(void (*DrawQuads)());

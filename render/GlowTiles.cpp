@@ -90,6 +90,26 @@ void FindGlowTiles() {
   GlowTileState.FoundFor = BloomTexture;
 }
 
+bool BlackGlowAddsNothing() {
+  GLint Program = 0;
+  GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Program);
+  if (Program != 0) return false;
+  if (!GL.glIsEnabled(GL_TEXTURE_2D) || GL.glIsEnabled(GL_TEXTURE_CUBE_MAP)) return false;
+  if (GL.glIsEnabled(GL_TEXTURE_GEN_S) || GL.glIsEnabled(GL_TEXTURE_GEN_T) ||
+      GL.glIsEnabled(GL_TEXTURE_GEN_Q))
+    return false;
+  GLint Mode = 0;
+  GL.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &Mode);
+  return Mode == GL_MODULATE || Mode == GL_REPLACE;
+}
+
+void DrawGlowOverlay() {
+  if (BlackGlowAddsNothing())
+    DrawGlowTiles();
+  else
+    DrawFullScreenQuad();
+}
+
 void ResetGlowTileState() {
   GlowTileState.Lit.fill(true);
   GlowTileState.FoundFor = 0;

@@ -14,5 +14,16 @@ void FindGlowTiles();
 // the texture coordinate the whole quad would give it, and no pixel is covered twice.
 void DrawGlowTiles();
 
+// True when a black texel of the bound 2D texture adds nothing under the GL state in effect
+// now: the fixed-function pipeline (program 0) texturing from the 2D target in GL_MODULATE or
+// GL_REPLACE mode, cube mapping and coordinate generation off; so also inside
+// DrawTexelsPassedThrough. Under a program nothing says what a black texel gives: a blur
+// spreads the light past the tiles' edges, the teapot's glaze adds colour of its own.
+bool BlackGlowAddsNothing();
+
+// The glow overlay: DrawGlowTiles where that is the same picture (BlackGlowAddsNothing),
+// DrawFullScreenQuad otherwise.
+void DrawGlowOverlay();
+
 // Back to the start: nothing found, every tile counted as lit.
 void ResetGlowTileState();

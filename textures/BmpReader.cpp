@@ -25,7 +25,6 @@ TBmpResult Refuse(TBmpFailure Failure, std::string Reason = std::string()) {
 struct TInfo {
   int32_t Width = 0;
   int32_t Height = 0;
-  uint16_t Planes = 0;
   uint16_t BitCount = 0;
   uint32_t Compression = 0;
   uint32_t ColorsUsed = 0;
@@ -105,7 +104,7 @@ bool IndicesWithinTable(const uint8_t* Rows, uint64_t Stride, uint32_t Width, ui
 
 }  // namespace
 
-TBmpResult DecodeBmp(const uint8_t* Data, size_t Size) {
+TBmpResult DecodeBmp(const uint8_t* Data, size_t Size, const TImageLimits& Limits) {
   TByteCursor Cursor(Data, Size);
   const uint8_t* Signature = Cursor.Take(2);
   if (!Signature) return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
@@ -124,15 +123,15 @@ TBmpResult DecodeBmp(const uint8_t* Data, size_t Size) {
   TInfo Info;
   Cursor.I32(Info.Width);
   Cursor.I32(Info.Height);
-  Cursor.U16(Info.Planes);
+  Cursor.Skip(2);  // planes
   Cursor.U16(Info.BitCount);
   Cursor.U32(Info.Compression);
   Cursor.Skip(12);  // image size (recomputed from the rows), resolutions
   Cursor.U32(Info.ColorsUsed);
   Cursor.Seek(FileHeaderSize + InfoSize);
 
-  if (Info.Planes != 1)
-    return Refuse(TBmpFailure::Unsupported, std::to_string(Info.Planes) + " colour planes");
+  // The planes field is a relic of display hardware (always 1 in practice); nothing here
+  // depends on it, so it is not looked at.
   const uint16_t Bits = Info.BitCount;
   switch (Info.Compression) {
     case CompressionNone:
@@ -191,13 +190,19 @@ TBmpResult DecodeBmp(const uint8_t* Data, size_t Size) {
   }
   // A table in a file of 24 or 32 bits a pixel is only a hint for displays: not needed here.
 
+  // The pixel data starts at the file header's offset when that points past the headers and
+  // the colour table (files may keep other data in between). An offset inside them, 0 say,
+  // is a writer's slip: the rows are then taken from right after the headers and the table,
+  // 4 bytes an entry, where a plain file keeps them.
+  uint64_t DataStart = PixelOffset;
   if (PixelOffset < Cursor.Position())
-    return Refuse(TBmpFailure::Unsupported, "pixel data offset " + std::to_string(PixelOffset) +
-                                                " lies inside the headers");
+    DataStart = Cursor.Position() + (Bits > 8 ? uint64_t(Info.ColorsUsed) * 4 : 0);
   const uint64_t Stride = (Width * Bits + 31) / 32 * 4;
   const uint64_t BlockSize = Stride * Height;
-  if (PixelOffset > Size || BlockSize > Size - PixelOffset) return Refuse(TBmpFailure::ShortPixels);
-  const uint8_t* Rows = Data + PixelOffset;
+  if (DataStart > Size || BlockSize > Size - DataStart) return Refuse(TBmpFailure::ShortPixels);
+  const std::string Beyond = PictureBeyondLimits(Width, Height, Limits);
+  if (!Beyond.empty()) return Refuse(TBmpFailure::Unsupported, Beyond);
+  const uint8_t* Rows = Data + DataStart;
   if (Bits <= 8 && !IndicesWithinTable(Rows, Stride, uint32_t(Width), uint32_t(Height), Bits, PaletteEntries))
     return Refuse(TBmpFailure::Unsupported, "a colour index lies beyond the colour table");
 

@@ -32,42 +32,68 @@ void ReaderEmitMessage(j_common_ptr Info, int Level) {
   if (Level < 0) ++Info->err->num_warnings;
 }
 
+// libjpeg calls its progress monitor at least once per scan while it takes in a progressive
+// file; past the limit the decode stops as a fatal error would, with its own reason.
+struct TScanLimit {
+  jpeg_progress_mgr Manager;
+  TReaderError* Error;
+  volatile bool Passed;
+};
+
+void CheckScanCount(j_common_ptr Info) {
+  TScanLimit* Limit = reinterpret_cast<TScanLimit*>(Info->progress);
+  const int Scan = reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number;
+  if (Scan <= MaxJpegScans) return;
+  Limit->Passed = true;
+  std::snprintf(Limit->Error->Message, sizeof Limit->Error->Message,
+                "the file has more than %d scans, the most a picture may take", MaxJpegScans);
+  std::longjmp(Limit->Error->Jump, 1);
+}
+
 enum class TStage { Header, Checked, Decoded };
 
 // The libjpeg part. Nothing with a destructor lives in this frame, so the error exit's
 // longjmp may leave it; Pixels belongs to the caller and is only resized here. Returns the
 // stage reached: Header when no header was read, Checked when the header was read but the
 // picture was not decoded, Decoded when done.
-TStage RunDecoder(const uint8_t* Data, size_t Size, TJpegResult& Result) {
+TStage RunDecoder(const uint8_t* Data, size_t Size, const TImageLimits& Limits, TJpegResult& Result) {
   jpeg_decompress_struct Info;
   TReaderError Error;
+  TScanLimit ScanLimit;
   volatile TStage Stage = TStage::Header;
   Info.err = jpeg_std_error(&Error.Manager);
   Error.Manager.error_exit = ReaderErrorExit;
   Error.Manager.emit_message = ReaderEmitMessage;
   Error.Message[0] = 0;
+  ScanLimit.Manager = jpeg_progress_mgr();
+  ScanLimit.Manager.progress_monitor = CheckScanCount;
+  ScanLimit.Error = &Error;
+  ScanLimit.Passed = false;
   if (setjmp(Error.Jump)) {
     jpeg_destroy_decompress(&Info);
     Result.Reason.assign(Error.Message);
+    if (ScanLimit.Passed) Result.Failure = TJpegFailure::Unsupported;
     return Stage;
   }
   jpeg_create_decompress(&Info);
+  Info.progress = &ScanLimit.Manager;
   jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));
   jpeg_read_header(&Info, TRUE);
   Stage = TStage::Checked;
 
   const uint64_t Width = Info.image_width;
   const uint64_t Height = Info.image_height;
+  const std::string Beyond = PictureBeyondLimits(Width, Height, Limits);
   if (Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK) {
     Result.Failure = TJpegFailure::ColourSpace;
     Result.Reason = "CMYK pictures are not supported";
-  } else if (Width > MaxTextureSide || Height > MaxTextureSide) {
-    Result.Failure = TJpegFailure::Unsupported;
-    Result.Reason = "the picture is wider or taller than " + std::to_string(MaxTextureSide) + " pixels";
   } else if (Width * Height > MaxPixelsPerFileByte * Size) {
     Result.Failure = TJpegFailure::Unsupported;
     Result.Reason = std::to_string(Width) + "x" + std::to_string(Height) + " pixels claimed by a file of " +
                     std::to_string(Size) + " bytes";
+  } else if (!Beyond.empty()) {
+    Result.Failure = TJpegFailure::Unsupported;
+    Result.Reason = Beyond;
   }
   if (Result.Failure != TJpegFailure::None) {
     jpeg_destroy_decompress(&Info);
@@ -101,7 +127,7 @@ TStage RunDecoder(const uint8_t* Data, size_t Size, TJpegResult& Result) {
 
 }  // namespace
 
-TJpegResult DecodeJpeg(const uint8_t* Data, size_t Size) {
+TJpegResult DecodeJpeg(const uint8_t* Data, size_t Size, const TImageLimits& Limits) {
   TJpegResult Result;
   // An empty stream has no header to read; it fails as a decode.
   if (Size == 0) {
@@ -109,12 +135,13 @@ TJpegResult DecodeJpeg(const uint8_t* Data, size_t Size) {
     Result.Reason = "the file is empty";
     return Result;
   }
-  const TStage Stage = RunDecoder(Data, Size, Result);
-  if (Result.Failure != TJpegFailure::None) return Result;
-  if (Stage == TStage::Header) {
-    Result.Failure = TJpegFailure::Header;
-  } else if (Stage == TStage::Checked) {
-    Result.Failure = TJpegFailure::Decode;
+  const TStage Stage = RunDecoder(Data, Size, Limits, Result);
+  if (Result.Failure == TJpegFailure::None) {
+    if (Stage == TStage::Header) {
+      Result.Failure = TJpegFailure::Header;
+    } else if (Stage == TStage::Checked) {
+      Result.Failure = TJpegFailure::Decode;
+    }
   }
   if (Result.Failure != TJpegFailure::None) Result.Image = TDecodedImage();
   return Result;

@@ -4,6 +4,11 @@
 // Delivers 4 channels (red, green, blue, alpha 255), rows bottom-up, at full size; a
 // greyscale picture gives equal red, green and blue. libjpeg's fatal errors never end the
 // process: they come back here as a failure with libjpeg's own message.
+//
+// Hostile files: a picture beyond the limits of textures/ImageLimits.h is refused from its
+// header, before anything is allocated; a progressive file may spend no more than
+// MaxJpegScans scans on its picture (each scan is a pass over the whole picture), as
+// libjpeg-turbo's own tools allow a limit on them.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +16,13 @@
 #include <string>
 
 #include "textures/DecodedImage.h"
+#include "textures/ImageLimits.h"
 
 enum class TJpegFailure {
   None,
   Header,       // no JPEG header could be read
   ColourSpace,  // CMYK or YCCK: not loaded
-  Unsupported,  // sides the upload cannot take or the data cannot hold: see Reason
+  Unsupported,  // sides beyond the limits or that the data cannot hold, too many scans: see Reason
   Decode,       // the picture failed to decode after its header was read (also an empty file)
 };
 
@@ -26,4 +32,7 @@ struct TJpegResult {
   TDecodedImage Image;    // 4 channels, when Failure is None
 };
 
-TJpegResult DecodeJpeg(const uint8_t* Data, size_t Size);
+// Real progressive files use about ten scans; a hundred leaves ample room.
+constexpr int MaxJpegScans = 100;
+
+TJpegResult DecodeJpeg(const uint8_t* Data, size_t Size, const TImageLimits& Limits = TImageLimits());

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/MessageBox.h"
 #include "textures/BmpReader.h"
+#include "textures/ImageLimits.h"
 #include "textures/JpegReader.h"
 #include "textures/TextureFiles.h"
 #include "textures/TgaReader.h"
@@ -19,6 +20,14 @@ const char* const TgaErrorCaption = "TGA File Error";
 bool ReportMissingResource(const std::string& FileName, const char* Caption) {
   ShowMessageBox("File not found in resource - " + FileName, Caption);
   return false;
+}
+
+// The readers' limits under the current context: its largest texture side. With none
+// current (no context yet, or already released) GL answers nothing and the fixed limits hold.
+TImageLimits CurrentImageLimits() {
+  GLint Side = 0;
+  if (GL.glGetIntegerv) GL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &Side);
+  return ImageLimitsForSide(Side);
 }
 
 GLuint Upload(const TDecodedImage& Image) {
@@ -79,7 +88,7 @@ bool LoadBMPTexture(const std::string& FileName, GLuint& Texture, bool FromResou
     ShowMessageBox("Error reading bitmap data", BmpCaption);
     return false;
   }
-  const TBmpResult Result = DecodeBmp(Bytes.data(), Bytes.size());
+  const TBmpResult Result = DecodeBmp(Bytes.data(), Bytes.size(), CurrentImageLimits());
   switch (Result.Failure) {
     case TBmpFailure::None:
       break;
@@ -106,7 +115,7 @@ bool LoadJPGTexture(const std::string& FileName, GLuint& Texture, bool FromResou
     ShowMessageBox(CannotLoad, BmpCaption);
     return false;
   }
-  const TJpegResult Result = DecodeJpeg(Bytes.data(), Bytes.size());
+  const TJpegResult Result = DecodeJpeg(Bytes.data(), Bytes.size(), CurrentImageLimits());
   switch (Result.Failure) {
     case TJpegFailure::None:
       break;
@@ -141,7 +150,7 @@ bool LoadTGATexture(const std::string& FileName, GLuint& Texture, bool FromResou
       throw EOrreryError("Cannot read TGA file \"" + FileName + "\"");
   }
   const std::string Quoted = "\"" + FileName + "\"";
-  const TTgaResult Result = DecodeTga(Bytes.data(), Bytes.size());
+  const TTgaResult Result = DecodeTga(Bytes.data(), Bytes.size(), CurrentImageLimits());
   switch (Result.Failure) {
     case TTgaFailure::None:
       break;
@@ -159,6 +168,9 @@ bool LoadTGATexture(const std::string& FileName, GLuint& Texture, bool FromResou
       return false;
     case TTgaFailure::ShortData:
       ShowMessageBox("Couldn't read file " + Quoted + ".", TgaErrorCaption);
+      return false;
+    case TTgaFailure::TooLarge:
+      ShowMessageBox("Couldn't load " + Quoted + ": " + Result.Reason + ".", TgaErrorCaption);
       return false;
   }
   Texture = Upload(Result.Image);

@@ -81,7 +81,7 @@ void MakeUpright(TDecodedImage& Image, bool TopToBottom, bool RightToLeft) {
 
 }  // namespace
 
-TTgaResult DecodeTga(const uint8_t* Data, size_t Size) {
+TTgaResult DecodeTga(const uint8_t* Data, size_t Size, const TImageLimits& Limits) {
   TByteCursor Cursor(Data, Size);
   const uint8_t* Header = Cursor.Take(TgaHeaderSize);
   if (!Header) return Refuse(TTgaFailure::ShortHeader);
@@ -110,6 +110,14 @@ TTgaResult DecodeTga(const uint8_t* Data, size_t Size) {
   } else {
     const size_t MostPackets = (Cursor.Remaining() + B) / (1 + B);
     if (Count > MostPackets * 128) return Refuse(TTgaFailure::ShortData);
+  }
+  // Run-length data may stand for 32 pixels a byte: the file's size alone does not bound
+  // the picture.
+  const std::string Beyond = PictureBeyondLimits(Width, Height, Limits);
+  if (!Beyond.empty()) {
+    TTgaResult Refused = Refuse(TTgaFailure::TooLarge);
+    Refused.Reason = Beyond;
+    return Refused;
   }
 
   TTgaResult Result;

@@ -277,9 +277,10 @@ TEST_F(Loader, PayloadsThatDoNotFitTheirCounts) {
        Triangle({std::move(PointArrayChunk({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).Raw(Extra)),
                  TexVertsChunk({{0, 0}, {1, 0}, {0, 1}})}),
        3, 3, 1},
+      // A list shorter than its count keeps the count; the entries it lacks are zero.
       {"points shorter than their count",
        Triangle({std::move(T3DSChunk(ChunkId::PointArray).U16(1000).Float(1).Float(2).Float(3).Float(4).Float(5))}),
-       1, 0, 0},
+       1000, 0, 1},
       {"texture coordinates longer than their count",
        Triangle({PointArrayChunk({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
                  std::move(TexVertsChunk({{0, 0}, {1, 0}}).Raw(Extra))}),
@@ -287,7 +288,7 @@ TEST_F(Loader, PayloadsThatDoNotFitTheirCounts) {
       {"texture coordinates shorter than their count",
        Triangle({PointArrayChunk({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
                  std::move(T3DSChunk(ChunkId::TexVerts).U16(50).Float(1).Float(2).Float(3))}),
-       3, 1, 1},
+       3, 50, 1},
       {"faces shorter than their count",
        {PointArrayChunk({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
         std::move(T3DSChunk(ChunkId::FaceArray).U16(9).U16(0).U16(1).U16(2).U16(0).U16(2).U16(1))}, 3, 0, 1},
@@ -314,6 +315,76 @@ TEST_F(Loader, PayloadsThatDoNotFitTheirCounts) {
     EXPECT_EQ(M.Objects[1]->FaceCount, 1) << Case.What;
     ExpectDrawable(M);
   }
+}
+
+// Removes the last Count bytes of the first chunk with id Id, and shortens it and every
+// chunk around it to match: a list cut short inside a file that is otherwise sound.
+std::vector<uint8_t> CutFromChunk(std::vector<uint8_t> File, uint16_t Id, uint32_t Count) {
+  const auto Get16At = [&](size_t At) { return uint16_t(File[At] | File[At + 1] << 8); };
+  const auto Get32At = [&](size_t At) { return uint32_t(Get16At(At) | uint32_t(Get16At(At + 2)) << 16); };
+  std::vector<size_t> Around;  // header offsets of the chunks entered so far
+  size_t At = 0;
+  while (At + 6 <= File.size()) {
+    const uint16_t Here = Get16At(At);
+    if (Here == Id) {
+      const size_t End = At + Get32At(At + 2);
+      File.erase(File.begin() + long(End - Count), File.begin() + long(End));
+      Around.push_back(At);
+      for (size_t Header : Around) {
+        const uint32_t Length = Get32At(Header + 2) - Count;
+        for (int I = 0; I < 4; ++I) File[Header + 2 + I] = uint8_t(Length >> (8 * I));
+      }
+      return File;
+    }
+    if (Here == ChunkId::Main || Here == ChunkId::EditorData || Here == ChunkId::TriangleMesh) {
+      Around.push_back(At);
+      At += 6;
+    } else if (Here == ChunkId::NamedObject) {
+      Around.push_back(At);
+      At += 6;
+      while (File[At] != 0) ++At;  // the object's name
+      ++At;
+    } else {
+      At += Get32At(At + 2);
+    }
+  }
+  ADD_FAILURE() << "no chunk " << Id;
+  return File;
+}
+
+// A mesh whose point and texture-coordinate lists lost their last entries keeps their
+// counts, with those entries zero, and keeps every face, those that name them included.
+TEST_F(Loader, ListsCutShortKeepTheirCountsAndFaces) {
+  T3DSMeshData Mesh;
+  Mesh.Name = "Quad";
+  Mesh.Vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  Mesh.TexCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Mesh.Faces = {{0, 1, 2}, {0, 2, 3}};
+  T3DSFileData Data;
+  Data.Meshes = {Mesh, Mesh};
+  Data.Meshes[1].Name = "Next";
+  std::vector<uint8_t> Bytes = CutFromChunk(Build3DSFile(Data), ChunkId::PointArray, 12);
+  Bytes = CutFromChunk(Bytes, ChunkId::TexVerts, 8);
+  ASSERT_TRUE(Load(Bytes));
+  EXPECT_EQ(Model.LoadOutcome(), TLoadOutcome::Loaded);
+  ASSERT_EQ(Model.ObjectCount(), 2);
+  const T3DObject& Quad = Object(0);
+  EXPECT_EQ(Quad.VertexCount, 4);
+  ASSERT_EQ(Quad.Vertices.size(), 4u);
+  EXPECT_EQ(Quad.Vertices[2].X, 1.0f);
+  EXPECT_EQ(Quad.Vertices[3].X, 0.0f);
+  EXPECT_EQ(Quad.Vertices[3].Y, 0.0f);
+  EXPECT_EQ(Quad.Vertices[3].Z, 0.0f);
+  EXPECT_EQ(Quad.TexCoordCount, 4);
+  ASSERT_EQ(Quad.TexCoords.size(), 4u);
+  EXPECT_EQ(Quad.TexCoords[2].U, 1.0f);
+  EXPECT_EQ(Quad.TexCoords[3].U, 0.0f);
+  EXPECT_EQ(Quad.TexCoords[3].V, 0.0f);
+  EXPECT_EQ(Quad.FaceCount, 2) << "the face naming the missing vertex stays";
+  ASSERT_EQ(Quad.Normals.size(), 4u);
+  EXPECT_EQ(Object(1).VertexCount, 4);
+  EXPECT_EQ(Object(1).FaceCount, 2);
+  ExpectDrawable(Model);
 }
 
 TEST_F(Loader, AVersionLongerThanFourBytesIsReadAndTheRestSkipped) {

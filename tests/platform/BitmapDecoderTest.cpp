@@ -120,6 +120,42 @@ INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepth,
                                            TDepthCase{"Bits32", 32, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Header fields a plain reader has no need of: a pixel-data offset pointing inside the
+// headers (the rows are where a plain file keeps them, after the headers and the colour
+// table) and the planes field. These files decode like the plain ones.
+struct THeaderFieldCase {
+  const char* Name;
+  int BitsPerPixel;
+  size_t At;  // the field patched
+  uint32_t Value;
+  int Size;   // bytes
+};
+
+std::vector<uint8_t> Patched(const THeaderFieldCase& Case) {
+  std::vector<uint8_t> B = MakeBmp(Case.BitsPerPixel);
+  for (int I = 0; I < Case.Size; ++I) B[Case.At + I] = static_cast<uint8_t>(Case.Value >> (8 * I));
+  return B;
+}
+
+class BitmapHeaderField : public ::testing::TestWithParam<THeaderFieldCase> {};
+
+TEST_P(BitmapHeaderField, DoesNotStopTheDecode) {
+  TTempDir Dir;
+  Dir.Write("wallpaper.bmp", Patched(GetParam()));
+  ExpectImage(DecodeBitmap24(Dir.File("wallpaper.bmp")));
+  const std::vector<uint8_t> Bytes = Patched(GetParam());
+  ExpectImage(DecodeBitmap24FromMemory(Bytes.data(), Bytes.size(), "wallpaper.bmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, BitmapHeaderField,
+                         ::testing::Values(THeaderFieldCase{"Offset0", 24, 10, 0, 4},
+                                           THeaderFieldCase{"OffsetInsideTheInfoHeader", 24, 10, 30, 4},
+                                           THeaderFieldCase{"Offset0WithATable", 8, 10, 0, 4},
+                                           THeaderFieldCase{"OffsetInsideTheTable", 8, 10, 60, 4},
+                                           THeaderFieldCase{"Planes0", 24, 26, 0, 2},
+                                           THeaderFieldCase{"Planes30000", 24, 26, 30000, 2}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 // Each bad file must raise EOrreryError whose text names the file.
 struct TBadCase {
   const char* Name;
@@ -141,6 +177,23 @@ std::vector<uint8_t> NotABitmap() {
   return std::vector<uint8_t>(Text.begin(), Text.end());
 }
 std::vector<uint8_t> Empty() { return {}; }
+// Run-length rows may stand for any number of pixels; a picture of more than 4096 x 4096
+// (the most a texture reader decodes) is refused before SDL allocates it.
+std::vector<uint8_t> CompressedBeyondTheLimit() {
+  std::vector<uint8_t> B = MakeBmp(8);
+  const uint32_t Fields[][2] = {{18, 4097}, {22, 4096}, {30, 1}};  // width, height, RLE8
+  for (const auto& Field : Fields)
+    for (int I = 0; I < 4; ++I) B[Field[0] + I] = static_cast<uint8_t>(Field[1] >> (8 * I));
+  B.resize(14 + 40 + 6 * 4);
+  B.insert(B.end(), {0, 1});  // end of bitmap: every pixel index 0
+  return B;
+}
+// Rows taken from after the headers still have to fit the file.
+std::vector<uint8_t> Offset0AndTruncated() {
+  std::vector<uint8_t> B = Truncated();
+  for (int I = 10; I < 14; ++I) B[I] = 0;
+  return B;
+}
 
 class BadBitmap : public ::testing::TestWithParam<TBadCase> {};
 
@@ -162,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BadBitmap,
                                            TBadCase{"Truncated", Truncated},
                                            TBadCase{"HeaderOnly", HeaderOnly},
                                            TBadCase{"NotABitmap", NotABitmap},
-                                           TBadCase{"Empty", Empty}),
+                                           TBadCase{"Empty", Empty},
+                                           TBadCase{"Offset0AndTruncated", Offset0AndTruncated},
+                                           TBadCase{"CompressedBeyondTheLimit", CompressedBeyondTheLimit}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(BitmapFromMemory, TruncatedDataNamesTheGivenName) {

@@ -1,4 +1,5 @@
-// The frame timer's schedule as logic: ticks on a 30 ms grid, late ticks merged into one.
+// The frame timer's schedule as logic: ticks on a 30 ms grid from the loop's start, late ticks
+// merged into one.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,8 +36,8 @@ TEST_P(FrameClockSchedule, TicksAndMergesAsListed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameClockSchedule,
     ::testing::Values(
-        // Frames that fit: one tick per grid point, none in between.
-        TScheduleCase{"OnTime", {{1000, false, 1030}, {1029, false, 1030}, {1030, true, 1060},
+        // Frames that fit: one tick per grid point (the start included), none in between.
+        TScheduleCase{"OnTime", {{1000, true, 1030}, {1029, false, 1030}, {1030, true, 1060},
                                  {1045, false, 1060}, {1060, true, 1090}, {1091, true, 1120}}},
         // A frame from 1030 to 1100 misses the ticks of 1060 and 1090: one tick follows at
         // once, and the grid resumes at 1120 (no second catch-up frame).
@@ -49,8 +50,26 @@ INSTANTIATE_TEST_SUITE_P(
         TScheduleCase{"StallEndingOnGrid", {{1030, true, 1060}, {1120, true, 1150}}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// The timer has run through all of start-up by the time the loop begins: the first frame
+// is due at once, and only then does the wait for the next begin.
+TEST(FrameClock, TheFirstTickIsDueAtTheStart) {
+  TFrameClock Clock(30, 1000);
+  EXPECT_EQ(Clock.NextDue(), 1000u);
+  EXPECT_EQ(Clock.TimeUntilDue(1000), 0u);
+  EXPECT_TRUE(Clock.TakeTick(1000));
+  EXPECT_FALSE(Clock.TakeTick(1000)) << "one frame per grid point, never two at once";
+  EXPECT_EQ(Clock.NextDue(), 1030u);
+  // A first frame that runs late is followed at once by one more, not by a queue.
+  TFrameClock Late(30, 1000);
+  EXPECT_TRUE(Late.TakeTick(1000));
+  EXPECT_TRUE(Late.TakeTick(1095));
+  EXPECT_EQ(Late.NextDue(), 1120u);
+}
+
 TEST(FrameClock, WaitCountsDownToTheNextTick) {
   TFrameClock Clock(30, 500);
+  EXPECT_EQ(Clock.TimeUntilDue(500), 0u);
+  ASSERT_TRUE(Clock.TakeTick(500));
   EXPECT_EQ(Clock.TimeUntilDue(500), 30u);
   EXPECT_EQ(Clock.TimeUntilDue(520), 10u);
   EXPECT_EQ(Clock.TimeUntilDue(530), 0u);

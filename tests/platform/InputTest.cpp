@@ -16,6 +16,7 @@ namespace {
 struct TKeyCase {
   int32_t SdlKey;
   uint16_t Expected;
+  uint16_t SdlMod = KMOD_NONE;
 };
 
 TEST(VirtualKeys, MapAsTheHandlersExpect) {
@@ -23,12 +24,25 @@ TEST(VirtualKeys, MapAsTheHandlersExpect) {
       {SDLK_ESCAPE, 27}, {SDLK_p, 80},      {SDLK_UP, 38},      {SDLK_DOWN, 40},
       {SDLK_LEFT, 37},   {SDLK_RIGHT, 39},  {SDLK_a, 65},       {SDLK_z, 90},
       {SDLK_0, 48},      {SDLK_9, 57},      {SDLK_RETURN, 13},  {SDLK_SPACE, 32},
-      {SDLK_F1, 112},    {SDLK_F12, 123},   {SDLK_KP_0, 96},    {SDLK_KP_9, 105},
+      {SDLK_F1, 112},    {SDLK_F12, 123},   {SDLK_KP_0, 96, KMOD_NUM}, {SDLK_KP_9, 105, KMOD_NUM},
       {SDLK_LSHIFT, 16}, {SDLK_RCTRL, 17},  {SDLK_BACKSPACE, 8}, {SDLK_MINUS, 189},
       {SDLK_AUDIOPLAY, VkUnmapped},
+      // The keypad with NumLock on: its digits.
+      {SDLK_KP_8, 104, KMOD_NUM}, {SDLK_KP_2, 98, KMOD_NUM}, {SDLK_KP_5, 101, KMOD_NUM},
+      {SDLK_KP_PERIOD, 110, KMOD_NUM},
+      // With NumLock off: the keys printed below the digits, so keypad 8 and 2 move the
+      // camera as the arrows do.
+      {SDLK_KP_8, 38}, {SDLK_KP_2, 40}, {SDLK_KP_4, 37}, {SDLK_KP_6, 39},
+      {SDLK_KP_7, 36}, {SDLK_KP_1, 35}, {SDLK_KP_9, 33}, {SDLK_KP_3, 34},
+      {SDLK_KP_0, 45}, {SDLK_KP_PERIOD, 46}, {SDLK_KP_5, 12},
+      {SDLK_KP_8, 38, KMOD_CAPS | KMOD_LCTRL},
+      // The keys that are not keypad digits ignore NumLock.
+      {SDLK_KP_PLUS, 107}, {SDLK_KP_PLUS, 107, KMOD_NUM}, {SDLK_KP_ENTER, 13},
+      {SDLK_UP, 38, KMOD_NUM}, {SDLK_8, 56}, {SDLK_8, 56, KMOD_NUM},
   };
   for (const TKeyCase& Case : Cases)
-    EXPECT_EQ(VirtualKeyFromSdl(Case.SdlKey), Case.Expected) << SDL_GetKeyName(Case.SdlKey);
+    EXPECT_EQ(VirtualKeyFromSdl(Case.SdlKey, Case.SdlMod), Case.Expected)
+        << SDL_GetKeyName(Case.SdlKey) << " with modifiers 0x" << std::hex << Case.SdlMod;
 }
 
 TEST(ShiftState, CombinesModifiersAndButtons) {
@@ -76,8 +90,9 @@ class EventLoopTest : public ::testing::Test {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
   void Push(SDL_Event Event) { ASSERT_EQ(SDL_PushEvent(&Event), 1) << SDL_GetError(); }
-  SDL_Event Key(SDL_Keycode Sym, bool Repeat = false) {
+  SDL_Event Key(SDL_Keycode Sym, bool Repeat = false, uint16_t Mod = KMOD_NONE) {
     SDL_Event E{};
+    E.key.keysym.mod = Mod;
     E.type = SDL_KEYDOWN;
     E.key.windowID = Window.WindowId();
     E.key.state = SDL_PRESSED;
@@ -97,6 +112,9 @@ TEST_F(EventLoopTest, QueuedInputReachesTheSinkBeforeTheTick) {
   Push(Key(SDLK_ESCAPE));
   Push(Key(SDLK_p));
   Push(Key(SDLK_UP, true));  // auto-repeat counts
+  // The event's own modifier state decides what a keypad key is.
+  Push(Key(SDLK_KP_8));
+  Push(Key(SDLK_KP_2, false, KMOD_NUM));
   SDL_Event Motion{};
   Motion.type = SDL_MOUSEMOTION;
   Motion.motion.windowID = Window.WindowId();
@@ -123,7 +141,7 @@ TEST_F(EventLoopTest, QueuedInputReachesTheSinkBeforeTheTick) {
 
   Loop.Run();
   const std::vector<std::string> Expected = {
-      "key 27", "key 80", "key 38", "move " + std::to_string(ssLeft | ssRight) + " 17,42",
+      "key 27", "key 80", "key 38", "key 38", "key 98", "move " + std::to_string(ssLeft | ssRight) + " 17,42",
       "down 1 5,6", "close", "timer"};
   EXPECT_EQ(Sink.Log, Expected);
 }

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "render/CompositePass.h"
 #include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
+#include "render/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -128,5 +130,78 @@ TEST_F(GlowTilesLifetime, ANewBloomTextureIsDrawnWholeUntilItIsLookedAt) {
   // 0.25 of 255 is 64; the glow adds 90 everywhere.
   EXPECT_EQ(*std::min_element(Tiled.begin(), Tiled.end()), 64 + 90);
 }
+
+// When TextureCombProgram did not build, making it current fails and the program before it
+// stays current: the bloom pass's VerticalBloomProgram for the first cube face, the second
+// teapot's TextureCombSphereProgram after that; with no program at all, the fixed-function
+// pipeline with whatever 2D texturing the last model left. Under those a black texel need
+// not add black, so the composite pass must add what the whole quad adds, not tiles of it.
+struct TLeftProgramCase {
+  const char* Name;
+  GLuint (*Program)();
+  bool Texturing;  // 2D texturing as the last draw left it
+};
+
+void PrintTo(const TLeftProgramCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+// No models and no room: the overlay is all the composite pass draws.
+class GlowOverlayUnderTheLeftProgram : public SceneGLTest,
+                                       public ::testing::WithParamInterface<TLeftProgramCase> {
+ protected:
+  void SetUp() override {
+    SceneGLTest::SetUp();
+    Working = TextureCombProgram;
+    TextureCombProgram = GL.glCreateProgram();  // attached to nothing, never linked
+  }
+  void TearDown() override {
+    GL.glDeleteProgram(TextureCombProgram);
+    TextureCombProgram = Working;
+    SceneGLTest::TearDown();
+    ResetToStartupState();
+  }
+  // Grey, then Draw with the case's program and texturing current.
+  std::vector<uint8_t> Picture(void (*Draw)()) {
+    GL.glViewport(0, 0, ContextSize, ContextSize);
+    GL.glClearColor(0.25f, 0.25f, 0.25f, 0);
+    GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GL.glUseProgram(GetParam().Program());
+    if (GetParam().Texturing)
+      GL.glEnable(GL_TEXTURE_2D);
+    else
+      GL.glDisable(GL_TEXTURE_2D);
+    GL.glColor3f(0.5f, 0.5f, 0.5f);
+    Draw();
+    return ReadPixels(ContextSize, ContextSize);
+  }
+  GLuint Working = 0;
+};
+
+TEST_P(GlowOverlayUnderTheLeftProgram, AddsWhatTheWholeQuadAdds) {
+  // One bright spot in a black glow: most tiles are black.
+  DefineBloomTexture(GlowImage({"Spot", {{128, 128, 255}, {60, 200, 180}}, false}));
+  FindGlowTiles();
+  const std::vector<uint8_t> Composite = Picture(CompositePass);
+  // The glow added as the composite pass adds it, with one quad over the whole view.
+  const std::vector<uint8_t> Whole = Picture([] { AddGlow(DrawFullScreenQuad); });
+  size_t Off = 0;
+  int Worst = 0;
+  for (size_t I = 0; I < Whole.size(); I += 3) {
+    int PixelWorst = 0;
+    for (int C = 0; C < 3; ++C)
+      PixelWorst = std::max(PixelWorst, std::abs(int(Whole[I + C]) - int(Composite[I + C])));
+    Off += PixelWorst > 1;
+    Worst = std::max(Worst, PixelWorst);
+  }
+  EXPECT_EQ(Off, 0u) << GetParam().Name << ": " << Off << " pixels differ, by up to " << Worst;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, GlowOverlayUnderTheLeftProgram,
+    ::testing::Values(
+        TLeftProgramCase{"VerticalBloomProgram", [] { return VerticalBloomProgram; }, true},
+        TLeftProgramCase{"TextureCombSphereProgram", [] { return TextureCombSphereProgram; }, true},
+        TLeftProgramCase{"FixedFunctionTextured", [] { return GLuint(0); }, true},
+        TLeftProgramCase{"FixedFunctionUntextured", [] { return GLuint(0); }, false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -112,18 +112,12 @@ struct TCamera {
   double Azimuth, Elevation;
 };
 
-class Mirror : public GLTest {
+class Mirror : public SceneGLTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetSceneState();
-    EnsureShippedShaders();
-  }
   void TearDown() override {
     if (RoomList) GL.glDeleteLists(RoomList, 1);
     if (!Textures.empty()) GL.glDeleteTextures(static_cast<GLsizei>(Textures.size()), Textures.data());
-    ResetSceneState();
+    SceneGLTest::TearDown();
   }
   std::vector<GLuint> Textures;
 };

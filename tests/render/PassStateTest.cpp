@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
@@ -59,16 +61,7 @@ void ViewMatrix(const TEyePos& Eye, float M[16]) {
   GL.glPopMatrix();
 }
 
-class PassState : public GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetSceneState();
-    EnsureShippedShaders();
-  }
-  void TearDown() override { ResetSceneState(); }
-};
+class PassState : public SceneGLTest {};
 
 TEST_F(PassState, FullScreenQuadLeavesBothMatricesAndTheModeAsFound) {
   GL.glTranslatef(1, 2, 3);
@@ -188,6 +181,32 @@ TEST_F(PassState, AFrameLeavesProgramZeroTexturingOffBlendingOffDepthOnAndTheSta
   }
   EXPECT_EQ(FrameCount, 2);
   EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The hooks of one frame: the three stages in order, each told the frame count it ran with,
+// then the present with the finished picture and the reflective teapot's program still
+// current; program 0 only after it.
+TEST_F(PassState, AFrameTellsItsStagesInOrderAndPresentsBeforeProgramZero) {
+  FrameCount = 5;
+  std::vector<std::pair<int, int>> Seen;  // stage (3: present), FrameCount then
+  GLint ProgramAtPresent = -1;
+  TFrameHooks Hooks;
+  Hooks.StageEnded = [&Seen](TFrameStage Stage) {
+    Seen.emplace_back(static_cast<int>(Stage), FrameCount);
+  };
+  Hooks.Present = [&] {
+    Seen.emplace_back(3, FrameCount);
+    ProgramAtPresent = Integer(GL_CURRENT_PROGRAM);
+  };
+  RenderFrame(ContextSize, ContextSize, Hooks);
+  const std::vector<std::pair<int, int>> Want = {
+      {static_cast<int>(TFrameStage::BloomPass), 5},
+      {static_cast<int>(TFrameStage::CubeMapPass), 6},
+      {static_cast<int>(TFrameStage::FinalView), 6},
+      {3, 6}};
+  EXPECT_EQ(Seen, Want);
+  EXPECT_EQ(ProgramAtPresent, static_cast<GLint>(CubeProgram));
+  EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), 0);
 }
 
 }  // namespace

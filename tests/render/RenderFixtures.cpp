@@ -237,3 +237,12 @@ void ResetSceneState() {
   ResetRenderTargetState();
   CreateRenderTargets();
 }
+
+void SceneGLTest::SetUp() {
+  GLTest::SetUp();
+  ResetToStartupState();
+  ResetSceneState();
+  EnsureShippedShaders();
+}
+
+void SceneGLTest::TearDown() { ResetSceneState(); }

@@ -66,3 +66,11 @@ void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
 // afresh on the current context. The shader programs stay: they are built once per test
 // program (EnsureShippedShaders).
 void ResetSceneState();
+
+// A test on the scene from its start: the start-up GL state, the scene's state reset and the
+// shipped programs built; the scene's state reset again afterwards.
+class SceneGLTest : public GLTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};

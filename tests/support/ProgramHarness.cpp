@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,14 +43,23 @@ TChild::TChild(const std::vector<std::string>& Argv, const TOptions& Options) {
 
 TChild::~TChild() { Kill(); }
 
+pid_t TChild::Reap(int Options, int& Raw) {
+  rusage Usage{};
+  const pid_t Done = wait4(Pid_, &Raw, Options, &Usage);
+  if (Done == Pid_) {
+    Reaped_ = true;
+    PeakResidentKb_ = Usage.ru_maxrss;
+  }
+  return Done;
+}
+
 bool TChild::WaitExit(int BoundMs, int& Status) {
   if (Pid_ <= 0) return false;
   const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
   while (true) {
     int Raw = 0;
-    const pid_t Done = waitpid(Pid_, &Raw, WNOHANG);
+    const pid_t Done = Reaped_ ? -1 : Reap(WNOHANG, Raw);
     if (Done == Pid_) {
-      Reaped_ = true;
       Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : 128 + WTERMSIG(Raw);
       return true;
     }
@@ -61,11 +71,7 @@ bool TChild::WaitExit(int BoundMs, int& Status) {
 bool TChild::Running() {
   if (Pid_ <= 0 || Reaped_) return false;
   int Raw = 0;
-  if (waitpid(Pid_, &Raw, WNOHANG) == Pid_) {
-    Reaped_ = true;
-    return false;
-  }
-  return true;
+  return Reap(WNOHANG, Raw) == 0;
 }
 
 void TChild::Kill() {
@@ -73,8 +79,7 @@ void TChild::Kill() {
   kill(-Pid_, SIGKILL);
   kill(Pid_, SIGKILL);
   int Raw = 0;
-  waitpid(Pid_, &Raw, 0);
-  Reaped_ = true;
+  Reap(0, Raw);
 }
 
 TXServer::TXServer(bool WithWindowManager, int Width, int Height) {
@@ -200,6 +205,7 @@ TProgramRun RunProgram(const std::string& Display, const std::string& WorkingDir
   {
     TChild Program(Argv, Options);
     if (!Program.WaitExit(BoundMs, Run.Status)) Run.Status = -1;
+    Run.PeakResidentKb = Program.PeakResidentKb();
   }
   Run.Stdout = ReadTextFile(Options.StdoutFile);
   Run.Stderr = ReadTextFile(Options.StderrFile);

@@ -36,10 +36,14 @@ class TChild {
   bool Running();
   void Kill();
   pid_t Pid() const { return Pid_; }
+  // Once reaped: the child's peak resident size in kB, as the kernel counts it.
+  long PeakResidentKb() const { return PeakResidentKb_; }
 
  private:
+  pid_t Reap(int Options, int& Raw);  // wait4, keeping the peak resident size
   pid_t Pid_ = -1;
   bool Reaped_ = false;
+  long PeakResidentKb_ = 0;
 };
 
 // An Xvfb server of its own on a display number it picks itself (-displayfd), with a
@@ -100,6 +104,7 @@ TChild::TOptions ProgramRunOptions(const std::string& Display, const std::string
 struct TProgramRun {
   int Status = -1;
   std::string Stdout, Stderr;
+  long PeakResidentKb = 0;  // its peak resident size, as the kernel counts it
 };
 // Runs the program with Args in WorkingDir on Display ("" leaves no display), silent audio,
 // Env added; waits at most BoundMs.

@@ -68,6 +68,52 @@ TEST(BmpReader, ATableInATrueColourFileIsSkippedByTheDataOffset) {
   EXPECT_EQ(AsVector(Result.Image.Pixels), FlipRows(Picture, 5, 4, 3));
 }
 
+// Header fields the reader does not need: an offset that points inside the headers (the
+// rows are then where a plain file keeps them, after the headers and any colour table) and
+// the planes field. Such files load; one whose rows then run past its end is still refused.
+TEST(BmpReader, FieldsItDoesNotNeedDoNotStopTheLoad) {
+  const auto Picture = TellingPicture(5, 4, 3);
+  const std::vector<uint8_t> Plain = EncodeBmp24(5, 4, Picture.data());
+  // The same file with 16 unused colours between the headers and the rows.
+  std::vector<uint8_t> WithTable(Plain.begin(), Plain.begin() + 54);
+  for (int I = 0; I < 16 * 4; ++I) WithTable.push_back(uint8_t(I * 3));
+  WithTable.insert(WithTable.end(), Plain.begin() + 54, Plain.end());
+  PutLittle32(WithTable, 46, 16);
+  struct TCase {
+    const char* What;
+    std::vector<uint8_t> Bytes;
+    size_t At;        // the field patched
+    uint32_t Value;
+    int Size;         // of the field, bytes
+    TBmpFailure Failure;
+  };
+  const TCase Cases[] = {
+      {"pixel data offset 0", Plain, 10, 0, 4, TBmpFailure::None},
+      {"pixel data offset inside the info header", Plain, 10, 30, 4, TBmpFailure::None},
+      {"pixel data offset 0 with a colour table", WithTable, 10, 0, 4, TBmpFailure::None},
+      {"pixel data offset inside the colour table", WithTable, 10, 53, 4, TBmpFailure::None},
+      {"planes 0", Plain, 26, 0, 2, TBmpFailure::None},
+      {"planes 30000", Plain, 26, 30000, 2, TBmpFailure::None},
+      {"offset 0 and rows beyond the file", Plain, 22, 5, 4, TBmpFailure::ShortPixels},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    std::vector<uint8_t> Bytes = Case.Bytes;
+    if (Case.Size == 2) {
+      Bytes[Case.At] = uint8_t(Case.Value);
+      Bytes[Case.At + 1] = uint8_t(Case.Value >> 8);
+    } else {
+      PutLittle32(Bytes, Case.At, Case.Value);
+    }
+    if (Case.Failure == TBmpFailure::ShortPixels) PutLittle32(Bytes, 10, 0);
+    const TBmpResult Result = DecodeBmp(Bytes.data(), Bytes.size());
+    ASSERT_EQ(Result.Failure, Case.Failure) << Result.Reason;
+    if (Case.Failure == TBmpFailure::None) {
+      EXPECT_EQ(AsVector(Result.Image.Pixels), FlipRows(Picture, 5, 4, 3));
+    }
+  }
+}
+
 TEST(BmpReader, PaletteIndicesBecomeTheirColours) {
   // 4-bit, 3 x 2, two-entry table: indices 0 1 0 / 1 1 0 (top row first in the picture).
   std::vector<uint8_t> Bytes = EncodeBmp24(1, 1, std::vector<uint8_t>(3).data());

@@ -117,7 +117,8 @@ const TRealFile RealFiles[] = {
     {"bmp/b/badfilesize.bmp", "127x64 RGB"},
     {"bmp/b/badheadersize.bmp", "127x64 RGB", TYardstick::Sibling, "bmp/g/pal1.bmp"},
     {"bmp/b/badpalettesize.bmp", "error: Error reading palette"},
-    {"bmp/b/badplanes.bmp", "error: Unsupported bitmap badplanes.bmp: 30000 colour planes"},
+    // The planes field is not read: the file is pal1.bmp with 30000 planes.
+    {"bmp/b/badplanes.bmp", "127x64 RGB", TYardstick::Sibling, "bmp/g/pal1.bmp"},
     {"bmp/b/badrle.bmp", "error: Unsupported bitmap badrle.bmp: run-length compression"},
     {"bmp/b/badrle4.bmp", "error: Unsupported bitmap badrle4.bmp: run-length compression"},
     {"bmp/b/badrle4bis.bmp", "error: Unsupported bitmap badrle4bis.bmp: run-length compression"},
@@ -252,7 +253,14 @@ TEST_F(RealImageFiles, TheTableCoversEveryImageFile) {
 TEST_F(RealImageFiles, TheMalformedJpegFailsToDecodeWithLibjpegsReason) {
   ORRERY_SKIP_WITHOUT_TESTDATA();
   const auto Bytes = ReadFileBytes(TestDataDir() + "/jpg/oss-fuzz-36829.jpeg");
-  const TJpegResult Result = DecodeJpeg(Bytes.data(), Bytes.size());
+  // Its header claims 3 x 62728 pixels: taller than a texture may be, so refused from the
+  // header; with room for that height, libjpeg gets to decode it and fails.
+  const TJpegResult Refused = DecodeJpeg(Bytes.data(), Bytes.size());
+  EXPECT_EQ(Refused.Failure, TJpegFailure::Unsupported);
+  EXPECT_NE(Refused.Reason.find("16384"), std::string::npos) << Refused.Reason;
+  TImageLimits Roomy;
+  Roomy.MaxSide = 65535;
+  const TJpegResult Result = DecodeJpeg(Bytes.data(), Bytes.size(), Roomy);
   EXPECT_EQ(Result.Failure, TJpegFailure::Decode);
   EXPECT_FALSE(Result.Reason.empty());
   EXPECT_TRUE(Result.Image.Pixels.empty());
