@@ -92,8 +92,10 @@ bool ParseFrameList(const std::string& Text, std::vector<int>& Frames) {
   return true;
 }
 
-// "WxH": two whole numbers from 1 to MaxSide joined by "x".
-constexpr int MaxSide = 32767;
+// "WxH": two whole numbers from 1 to MaxSide joined by "x". SDL makes no window with a side
+// above 16384, and no GL draws more on a side than that either; smaller GL limits are
+// checked once the context exists.
+constexpr int MaxSide = 16384;
 bool ParseSize(const std::string& Text, int& Width, int& Height) {
   const size_t X = Text.find('x');
   if (X == std::string::npos) return false;

@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"SizeNoX", {"--size", "640"}, A::UsageError},
         TCase{"SizeTrailingJunk", {"--size", "640x360x2"}, A::UsageError},
         TCase{"SizeUpperX", {"--size", "640X360"}, A::UsageError},
-        TCase{"SizeTooLarge", {"--size", "40000x100"}, A::UsageError},
+        TCase{"SizeTooLarge", {"--size", "16385x100"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "16384"},
+        TCase{"SizeLargest", {"--size", "16384x2"}, A::Run, 0, "", 0, "", {}, {}, "", 16384, 2},
         TCase{"SizeTwice", {"--size", "64x64", "--size", "32x32"}, A::UsageError},
         TCase{"SizeMissing", {"--size"}, A::UsageError}),
     [](const auto& Info) { return std::string(Info.param.Name); });

@@ -263,9 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "File too large; no video was written", "file-limit"},
         TBadCase{"SizeZero", {"--record", "clip.mp4", "--size", "0x0"}, 2, "--size: \"0x0\""},
         TBadCase{"OddSides", {"--record", "clip.mp4", "--size", "161x90"}, 2, "needs even sides"},
-        // SDL's offscreen driver refuses such a window itself; on X the GL limits do.
-        TBadCase{"BeyondWhatGLDraws", {"--record", "clip.mp4", "--frames", "2", "--size", "20000x64"}, 1,
-                 "too large"},
+        // No window system or GL here draws more than 16384 on a side (a GL with smaller
+        // limits is refused once its context exists: PictureSize tests that check).
+        TBadCase{"BeyondWhatGLDraws", {"--record", "clip.mp4", "--frames", "2", "--size", "16386x64"}, 2,
+                 "from 1 to 16384"},
         TBadCase{"MissingMusic", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1, "orvel.mp3",
                  "no-music"},
         TBadCase{"BrokenMusic", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1, "", "broken-music"},
