@@ -15,7 +15,8 @@ XVFB      := xvfb-run -a -s "-screen 0 1920x1080x24"
 RUN_PACKAGES   := build-essential cmake pkg-config \
                   libsdl2-dev libsdl2-mixer-dev \
                   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
-                  libjpeg62-turbo-dev libpng-dev libmp3lame-dev
+                  libjpeg62-turbo-dev libpng-dev libmp3lame-dev \
+                  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 TEST_PACKAGES  := libgtest-dev xvfb xauth xdotool wmctrl x11-utils openbox
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 BENCH_PACKAGES := lib3ds-dev libstb-dev

@@ -9,6 +9,7 @@
 #include "app/Benchmark.h"
 #include "app/CommandLine.h"
 #include "app/Inspect.h"
+#include "app/Recorder.h"
 #include "app/Unit1.h"
 #include "platform/FreedMemory.h"
 #include "platform/MessageBox.h"
@@ -26,14 +27,20 @@ bool EnvironmentFlag(const char* Name) {
 }
 
 int RunForm(const TCommandLine& Command) {
+  const bool Recording = !Command.Record.empty();
+  const bool SizeGiven = Command.Width > 0;
+  // Pictures and recordings need no screen: without one they draw through SDL's offscreen
+  // driver.
+  bool Headless = Recording || !Command.Screenshots.empty();
   std::string VideoError;
-  if (!StartVideo(VideoError)) {
+  if (!StartVideo(VideoError, Headless)) {
     std::fprintf(stderr, "orrery: cannot open the display: %s\n", VideoError.c_str());
     return 1;
   }
+  if (Headless) std::fprintf(stderr, "orrery: no display: drawing off screen\n");
   // Only a plain interactive run waits on message boxes; the options that drive the
   // program unattended report on standard error alone.
-  const bool Attended = Command.Frames == 0 && Command.Benchmark == 0;
+  const bool Attended = Command.Frames == 0 && Command.Benchmark == 0 && !Recording;
   std::unique_ptr<TMessageBox> Box = Attended ? CreateSdlMessageBox() : CreateStderrMessageBox();
   TMessageBox* PreviousBox = SetMessageBox(Box.get());
 
@@ -42,7 +49,15 @@ int RunForm(const TCommandLine& Command) {
   Options.Screenshots = Command.Screenshots;
   // Motion is counted in frames, so a run that only saves pictures need not wait for the
   // clock: its pictures are the same.
-  Options.Unpaced = Command.Benchmark > 0 || !Command.Screenshots.empty();
+  Options.Unpaced = Command.Benchmark > 0 || !Command.Screenshots.empty() || Recording;
+  // --size: the window's size. Runs that make pictures draw them on a window that is never
+  // shown, whose drawing area is exactly that size whatever the screen and its window
+  // manager; a recording always does.
+  Options.Width = Command.Width;
+  Options.Height = Command.Height;
+  Options.Hidden = Recording || (SizeGiven && (Command.Benchmark > 0 || !Command.Screenshots.empty()));
+  // A recording takes the music into its file instead of playing it.
+  Options.PlayMusic = !Recording;
   // ORRERY_TRACE=1 makes the shutdown observable to the end-to-end tests: one line on
   // standard error each time FormClose runs.
   Options.TraceClose = EnvironmentFlag("ORRERY_TRACE");
@@ -65,6 +80,17 @@ int RunForm(const TCommandLine& Command) {
     } else if (!Form1.HasRenderingContext()) {
       // Nothing can be drawn: the program ends once the message has been dismissed.
       Status = 1;
+    } else if (const std::string Problem =
+                   SizeGiven ? PictureSizeProblem(Command.Width, Command.Height,
+                                                  Form1.Window.ClientRect().Width,
+                                                  Form1.Window.ClientRect().Height)
+                             : std::string();
+               !Problem.empty() && Options.Hidden) {
+      std::fprintf(stderr, "orrery: %s\n", Problem.c_str());
+      Form1.Close();
+      Status = 1;
+    } else if (Recording) {
+      Status = RecordVideo(Form1, Command);
     } else {
       Form1.ShowAndRun();
       if (!Form1.ScreenshotWritten()) Status = 1;

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/VideoEncoder.h"
+
 #ifndef ORRERY_VERSION
 #define ORRERY_VERSION "0"
 #endif
@@ -90,6 +92,17 @@ bool ParseFrameList(const std::string& Text, std::vector<int>& Frames) {
   return true;
 }
 
+// "WxH": two whole numbers from 1 to MaxSide joined by "x". SDL makes no window with a side
+// above 16384, and no GL draws more on a side than that either; smaller GL limits are
+// checked once the context exists.
+constexpr int MaxSide = 16384;
+bool ParseSize(const std::string& Text, int& Width, int& Height) {
+  const size_t X = Text.find('x');
+  if (X == std::string::npos) return false;
+  return ParseCount(Text.substr(0, X), Width) && ParseCount(Text.substr(X + 1), Height) &&
+         Width <= MaxSide && Height <= MaxSide;
+}
+
 TCommandLine Fail(const std::string& Error) {
   TCommandLine Result;
   Result.Action = TCommandLine::UsageError;
@@ -103,6 +116,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TCommandLine Result;
   bool HaveFrames = false, HaveScreenshot = false, HaveBenchmark = false, HaveJson = false;
   bool HaveInspect = false, HaveScreenshotFrames = false;
+  bool HaveRecord = false, HaveCrf = false, HaveSize = false;
   std::vector<int> ScreenshotFrames;
 
   for (size_t I = 0; I < Args.size(); ++I) {
@@ -161,6 +175,26 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
         return Fail(Name + ": \"" + Text +
                     "\" is not a comma-separated list of whole numbers from 1 to " +
                     std::to_string(INT_MAX));
+    } else if (Name == "--record") {
+      if (!Once(HaveRecord)) return Fail(Name + " is given twice");
+      if (!TakeValue(Result.Record) || Result.Record.empty()) return Fail(Name + " needs a file name");
+      if (!IsVideoFileName(Result.Record))
+        return Fail(Name + ": \"" + Result.Record + "\" must end in one of " + VideoFileTypes());
+    } else if (Name == "--crf") {
+      if (!Once(HaveCrf)) return Fail(Name + " is given twice");
+      std::string Text;
+      if (!TakeValue(Text)) return Fail(Name + " needs a number from 0 to 51");
+      int Crf = 0;
+      if (Text == "0") Result.Crf = 0;
+      else if (ParseCount(Text, Crf) && Crf <= 51) Result.Crf = Crf;
+      else return Fail(Name + ": \"" + Text + "\" is not a whole number from 0 to 51");
+    } else if (Name == "--size") {
+      if (!Once(HaveSize)) return Fail(Name + " is given twice");
+      std::string Text;
+      if (!TakeValue(Text)) return Fail(Name + " needs a size, WIDTHxHEIGHT");
+      if (!ParseSize(Text, Result.Width, Result.Height))
+        return Fail(Name + ": \"" + Text + "\" is not WIDTHxHEIGHT with whole numbers from 1 to " +
+                    std::to_string(MaxSide));
     } else if (Name == "--inspect") {
       if (!Once(HaveInspect)) return Fail(Name + " is given twice");
       if (HasValue) Result.InspectFiles.push_back(Value);
@@ -183,6 +217,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   if (HaveInspect && (HaveFrames || HaveBenchmark || HaveScreenshot || HaveScreenshotFrames))
     return Fail("--inspect cannot be combined with other options");
   if (HaveScreenshot && HaveBenchmark) return Fail("--screenshot and --benchmark cannot be combined");
+  if (HaveRecord && HaveBenchmark) return Fail("--record and --benchmark cannot be combined");
+  if (HaveInspect && (HaveRecord || HaveSize)) return Fail("--inspect cannot be combined with other options");
+  if (HaveCrf && !HaveRecord) return Fail("--crf needs --record");
+  // The video's pictures are stored with half-size colour planes (yuv420p).
+  if (HaveRecord && HaveSize && (Result.Width % 2 || Result.Height % 2))
+    return Fail("--size " + std::to_string(Result.Width) + "x" + std::to_string(Result.Height) +
+                ": a video needs even sides (yuv420p stores its colour at half size); try " +
+                std::to_string(Result.Width + Result.Width % 2) + "x" +
+                std::to_string(Result.Height + Result.Height % 2));
   if (HaveScreenshotFrames) {
     TFramePattern Pattern;
     std::string Error;
@@ -220,10 +263,22 @@ std::string UsageText() {
          "  --benchmark N           render N frames back to back, with no timer wait, and\n"
          "                          print the median, 95th percentile and maximum frame time\n"
          "  --benchmark-json FILE   with --benchmark: the same figures as JSON in FILE\n"
+         "  --record FILE           render the tour frame by frame into a video with the\n"
+         "                          music (FILE ending in .mp4: H.264 and AAC, or .mkv);\n"
+         "                          as long as the music unless --frames says otherwise\n"
+         "  --crf N                 with --record: the video's quality, 0 (lossless) to 51,\n"
+         "                          lower is better and larger (default 16)\n"
+         "  --size WxH              the size of every picture: the video, the screenshots and\n"
+         "                          the benchmark's frames are drawn off screen at WxH; an\n"
+         "                          interactive run gets a WxH window instead of the full screen\n"
          "  --inspect FILE...       what the 3DS and image loaders read from each file;\n"
          "                          nothing is shown on screen\n"
          "  --help                  this text\n"
          "  --version               the program's name and version\n"
+         "\n"
+         "Where they work: --record and --screenshot need no display (without one they draw\n"
+         "off screen, through SDL's offscreen driver); the interactive run and --benchmark\n"
+         "need an X display (or SDL_VIDEODRIVER naming another driver).\n"
          "\n"
          "Keys: Esc closes, P pauses the planets, Up and Down move the camera nearer and\n"
          "farther. Mouse: the left button sets the camera's angles, the right its distance.\n";

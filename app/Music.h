@@ -7,3 +7,7 @@ class TAudioPlayer;
 // or not MP3) is passed on with the audio system's message; a failure to play is kept in the
 // player and start-up goes on without music.
 void StartMusic(TAudioPlayer& MediaPlayer1);
+
+// StartMusic without the play: the file is opened, so the same errors end start-up, and
+// nothing is heard (a recording takes the music into its file instead).
+void OpenMusic(TAudioPlayer& MediaPlayer1);

@@ -38,7 +38,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  StartMusic(MediaPlayer1);
+  if (Options_.PlayMusic) StartMusic(MediaPlayer1);
+  else OpenMusic(MediaPlayer1);
   StartupStepEnded(TStartupStep::Music);
   Init();
   if (GLLibrariesMissing_) return;
@@ -63,7 +64,10 @@ void TForm1::Init() {
   // The outer rectangle, frame included, covers the screen; the client area is smaller.
   const TScreenSize Screen = ScreenSize();
   Window.SetCaption("Opengl");
-  Window.SetBounds(0, 0, Screen.Width, Screen.Height);
+  if (Options_.Width > 0 && Options_.Height > 0)
+    Window.SetBounds(0, 0, Options_.Width, Options_.Height);  // --size
+  else
+    Window.SetBounds(0, 0, Screen.Width, Screen.Height);
 
   ResetAnimationState();
 
@@ -96,7 +100,8 @@ void TForm1::Timer1Timer() {
   Hooks.Present = [this] {
     const auto Screenshot = Options_.Screenshots.find(FramesRendered_ + 1);
     if (Screenshot != Options_.Screenshots.end()) TakeScreenshot(Screenshot->second);
-    SwapGLBuffers(DC);
+    if (Present_) Present_();
+    else SwapGLBuffers(DC);
   };
   RenderFrame(Client.Width, Client.Height, Hooks);
   if (Options_.CheckGLErrors) CheckFrameEnd(FrameCount);
@@ -142,7 +147,7 @@ void TForm1::Close() {
 
 void TForm1::ShowAndRun() {
   if (Closing_) return;
-  Window.Show();
+  if (!Options_.Hidden) Window.Show();
   TEventLoop Loop(Window, *this, TEventLoopOptions{30, Options_.Unpaced});
   Loop_ = &Loop;
   Loop.Run();

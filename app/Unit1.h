@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -42,6 +43,10 @@ struct TFormOptions {
   bool Unpaced = false;        // frames back to back, no wait for the timer
   bool TraceClose = false;     // say on standard error when FormClose runs
   bool CheckGLErrors = false;  // name on standard error every GL error a frame leaves
+  // The client area's size; 0 x 0 for the design's full-screen window.
+  int Width = 0, Height = 0;
+  bool Hidden = false;         // never shown: frames that only make pictures (a recording)
+  bool PlayMusic = true;       // false: the music is opened (its start-up rules hold), not played
 };
 
 class TForm1 : public TEventSink {
@@ -74,6 +79,11 @@ class TForm1 : public TEventSink {
   // False when the screenshot could not be written (said on standard error).
   bool ScreenshotWritten() const { return ScreenshotWritten_; }
   void SetFrameObserver(TFrameObserver* Observer) { Observer_ = Observer; }
+  // Runs in place of the buffer swap once a frame's picture is finished (a recorder reads
+  // it back there); empty: the swap.
+  void SetPresentHook(std::function<void()> Present) { Present_ = std::move(Present); }
+  // Closes after this many frames, as Esc would; 0: no limit.
+  void SetFramesLimit(int Frames) { Options_.FramesLimit = Frames; }
 
   TPlatformWindow Window;     // the form's own window
   TAudioPlayer MediaPlayer1;  // the background music's player
@@ -97,6 +107,7 @@ class TForm1 : public TEventSink {
   TFormOptions Options_;
   TEventLoop* Loop_ = nullptr;
   TFrameObserver* Observer_ = nullptr;
+  std::function<void()> Present_;
   bool ContextCurrent_ = false;
   bool GLLibrariesMissing_ = false;
   bool Closing_ = false;

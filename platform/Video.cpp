@@ -30,6 +30,20 @@ bool StartVideo(std::string& Error) {
   return true;
 }
 
+bool StartVideo(std::string& Error, bool& Headless) {
+  if (!Headless) return StartVideo(Error);
+  Headless = false;
+  if (StartVideo(Error)) return true;
+  // No screen: SDL's offscreen driver draws through EGL without one.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Error += std::string("; offscreen: ") + SDL_GetError();
+    return false;
+  }
+  Headless = true;
+  return true;
+}
+
 void StopPlatform() { SDL_Quit(); }
 
 TScreenSize ScreenSize() {

@@ -5,8 +5,11 @@
 
 // Starts SDL's video on the X display (or whatever SDL_VIDEODRIVER names). False, with the
 // reason in Error, when there is no screen to open; SDL's headless drivers ("offscreen",
-// "dummy") count as a screen only when SDL_VIDEODRIVER names them.
+// "dummy") count as a screen only when SDL_VIDEODRIVER names them. With Headless, work
+// that shows nothing (pictures, recordings) falls back to the offscreen (EGL) driver instead
+// of failing when no screen can be opened; Headless is then set to whether it did.
 bool StartVideo(std::string& Error);
+bool StartVideo(std::string& Error, bool& Headless);
 // Stops video and every other SDL subsystem still running.
 void StopPlatform();
 

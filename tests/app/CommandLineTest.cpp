@@ -22,6 +22,10 @@ struct TCase {
   std::string Json;
   std::vector<std::string> Inspect;
   std::map<int, std::string> Shots;
+  std::string Record;
+  int Width = 0, Height = 0;
+  int Crf = 16;
+  std::string Said;  // for a usage error: part of its text
 };
 
 void PrintTo(const TCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -34,6 +38,7 @@ TEST_P(CommandLineTable, Parses) {
   ASSERT_EQ(R.Action, C.Action) << R.Error;
   if (R.Action == TCommandLine::UsageError) {
     EXPECT_FALSE(R.Error.empty());
+    EXPECT_NE(R.Error.find(C.Said), std::string::npos) << R.Error;
   }
   if (R.Action == TCommandLine::UsageError || R.Action == TCommandLine::Help ||
       R.Action == TCommandLine::Version)
@@ -44,6 +49,10 @@ TEST_P(CommandLineTable, Parses) {
   EXPECT_EQ(R.BenchmarkJson, C.Json);
   EXPECT_EQ(R.InspectFiles, C.Inspect);
   EXPECT_EQ(R.Screenshots, C.Shots);
+  EXPECT_EQ(R.Record, C.Record);
+  EXPECT_EQ(R.Width, C.Width);
+  EXPECT_EQ(R.Height, C.Height);
+  EXPECT_EQ(R.Crf, C.Crf);
 }
 
 using A = TCommandLine;
@@ -115,13 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
               A::UsageError},
         TCase{"ScreenshotFramesWithBenchmark", {"--benchmark", "10", "--screenshot", "%d.png", "--screenshot-frames", "5"},
               A::UsageError},
-        TCase{"ScreenshotFramesWithInspect", {"--inspect", "a.3ds", "--screenshot-frames", "5"}, A::UsageError}),
+        TCase{"ScreenshotFramesWithInspect", {"--inspect", "a.3ds", "--screenshot-frames", "5"}, A::UsageError},
+        // Recording, its quality and the size of the pictures.
+        TCase{"Record", {"--record", "tour.mp4"}, A::Run, 0, "", 0, "", {}, {}, "tour.mp4"},
+        TCase{"RecordMkvFramesSizeCrf", {"--record=t.MKV", "--frames", "90", "--size", "640x360", "--crf", "0"},
+              A::Run, 90, "", 0, "", {}, {}, "t.MKV", 640, 360, 0},
+        TCase{"SizeWithScreenshot", {"--size=321x181", "--frames", "2", "--screenshot", "a.png"}, A::Run, 2,
+              "a.png", 0, "", {}, {{2, "a.png"}}, "", 321, 181},
+        TCase{"SizeWithBenchmark", {"--benchmark", "5", "--size", "1280x720"}, A::Run, 0, "", 5, "", {}, {}, "",
+              1280, 720},
+        TCase{"SizeAlone", {"--size", "800x600"}, A::Run, 0, "", 0, "", {}, {}, "", 800, 600},
+        TCase{"Crf51", {"--record", "a.mp4", "--crf", "51"}, A::Run, 0, "", 0, "", {}, {}, "a.mp4", 0, 0, 51},
+        TCase{"RecordUnknownExtension", {"--record", "tour.avi"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0,
+              20, ".mp4, .mkv"},
+        TCase{"RecordNoExtension", {"--record", "tour"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, ".mp4"},
+        TCase{"RecordMissingFile", {"--record"}, A::UsageError},
+        TCase{"RecordTwice", {"--record", "a.mp4", "--record", "b.mp4"}, A::UsageError},
+        TCase{"RecordWithBenchmark", {"--record", "a.mp4", "--benchmark", "10"}, A::UsageError, 0, "", 0, "", {},
+              {}, "", 0, 0, 16, "--record and --benchmark"},
+        TCase{"RecordWithInspect", {"--inspect", "a.3ds", "--record", "a.mp4"}, A::UsageError},
+        TCase{"RecordOddSize", {"--record", "a.mp4", "--size", "321x180"}, A::UsageError, 0, "", 0, "", {}, {}, "",
+              0, 0, 16, "try 322x180"},
+        TCase{"RecordOddHeight", {"--size", "320x181", "--record", "a.mkv"}, A::UsageError, 0, "", 0, "", {}, {},
+              "", 0, 0, 16, "try 320x182"},
+        TCase{"CrfWithoutRecord", {"--crf", "20"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "--crf needs --record"},
+        TCase{"CrfTooHigh", {"--record", "a.mp4", "--crf", "52"}, A::UsageError},
+        TCase{"CrfNegative", {"--record", "a.mp4", "--crf", "-1"}, A::UsageError},
+        TCase{"CrfLeadingZero", {"--record", "a.mp4", "--crf", "00"}, A::UsageError},
+        TCase{"SizeZero", {"--size", "0x0"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "from 1 to"},
+        TCase{"SizeZeroHeight", {"--size", "640x0"}, A::UsageError},
+        TCase{"SizeNoX", {"--size", "640"}, A::UsageError},
+        TCase{"SizeTrailingJunk", {"--size", "640x360x2"}, A::UsageError},
+        TCase{"SizeUpperX", {"--size", "640X360"}, A::UsageError},
+        TCase{"SizeTooLarge", {"--size", "16385x100"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "16384"},
+        TCase{"SizeLargest", {"--size", "16384x2"}, A::Run, 0, "", 0, "", {}, {}, "", 16384, 2},
+        TCase{"SizeTwice", {"--size", "64x64", "--size", "32x32"}, A::UsageError},
+        TCase{"SizeMissing", {"--size"}, A::UsageError}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CommandLineText, UsageNamesEveryOption) {
   const std::string Usage = UsageText();
   for (const char* Option : {"--frames", "--screenshot", "--screenshot-frames", "--benchmark ", "--benchmark-json",
-                             "--inspect", "--help", "--version"})
+                             "--inspect", "--record", "--crf", "--size", "--help", "--version"})
     EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
   EXPECT_EQ(VersionText().rfind("orrery ", 0), 0u);
 }

@@ -1,0 +1,231 @@
+#include "app/Recorder.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "app/Benchmark.h"
+#include "app/RecordProgress.h"
+#include "platform/Errors.h"
+#include "platform/FrameReader.h"
+#include "platform/GLEntryPoints.h"
+#include "platform/VideoEncoder.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double MsBetween(TClock::time_point From, TClock::time_point To) {
+  return std::chrono::duration<double, std::milli>(To - From).count();
+}
+
+constexpr double FrameSeconds = 0.030;  // one tick of the frame timer
+
+// The signal that asked the recording to stop (SIGINT, SIGTERM), 0 while none has.
+volatile std::sig_atomic_t StopSignal = 0;
+void AskToStop(int Signal) { StopSignal = Signal; }
+
+// Installs the stop handlers for its lifetime. A file too large for the process's limit
+// (RLIMIT_FSIZE) then fails its write with EFBIG instead of killing the process.
+class TStopSignals {
+ public:
+  TStopSignals() {
+    StopSignal = 0;
+    struct sigaction Action = {};
+    Action.sa_handler = AskToStop;
+    sigemptyset(&Action.sa_mask);
+    sigaction(SIGINT, &Action, &OldInt_);
+    sigaction(SIGTERM, &Action, &OldTerm_);
+    Action.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &Action, &OldFileSize_);
+  }
+  ~TStopSignals() {
+    sigaction(SIGINT, &OldInt_, nullptr);
+    sigaction(SIGTERM, &OldTerm_, nullptr);
+    sigaction(SIGXFSZ, &OldFileSize_, nullptr);
+  }
+
+ private:
+  struct sigaction OldInt_, OldTerm_, OldFileSize_;
+};
+
+double Mb(double Bytes) { return Bytes / (1024.0 * 1024.0); }
+
+// One recording: the form's frame observer and present hook.
+class TRecording : public TFrameObserver {
+ public:
+  TRecording(TForm1& Form1, TVideoEncoder& Encoder, int Frames, int Width, int Height)
+      : Form1_(Form1), Encoder_(Encoder), Frames_(Frames), Width_(Width), Height_(Height),
+        Reader_(Width, Height), Progress_(stderr, isatty(fileno(stderr)) != 0, Frames) {}
+
+  void FrameStarting() override {
+    FrameStart_ = TClock::now();
+    if (Rendered_ == 0) Start_ = FrameStart_;
+  }
+  void FrameEnded() override {}
+
+  // In place of the buffer swap: frame k is read into a pixel buffer and frame k - 1's
+  // pixels, read one frame ago, go to the encoder. The last frame (or the one during which
+  // a stop was asked for) hands over everything and ends the run after it.
+  void Present() {
+    const auto Finished = TClock::now();
+    RenderMs_ += MsBetween(FrameStart_, Finished);
+    const int K = ++Rendered_;
+    try {
+      Reader_.Start();
+      const bool Stop = StopSignal != 0 || Encoder_.Failed();
+      const bool Last = K >= Frames_ || Stop;
+      while (Reader_.Pending() > (Last ? 0 : 1) && HandOver()) {
+      }
+      if (Last) {
+        Reader_.Release();
+        if (K < Frames_) Form1_.SetFramesLimit(K);  // the form closes after this frame
+      }
+    } catch (const std::exception& Error) {
+      Problem_ = Error.what();
+      Reader_.Release();
+      Form1_.SetFramesLimit(K);
+    }
+    ReadMs_ += MsBetween(Finished, TClock::now());
+    Progress_.Update(K, MsBetween(Start_, TClock::now()) / 1000.0);
+    if (K == std::min(Frames_, 300)) EarlyResidentKb_ = ResidentKilobytes();
+  }
+
+  // Finishes the file (or removes it) and says how it went. Returns the exit status.
+  int End(const std::string& FileName, const TVideoSettings& Settings) {
+    Progress_.End();
+    const long EndResidentKb = ResidentKilobytes();
+    const int Signal = StopSignal;
+    if (Problem_.empty() && Encoder_.Failed()) Problem_ = Encoder_.Error();
+    if (!Problem_.empty()) {
+      Encoder_.Abandon();
+      std::fprintf(stderr, "orrery: %s; no video was written\n", Problem_.c_str());
+      return 1;
+    }
+    if (Handed_ == 0) {
+      Encoder_.Abandon();
+      std::fprintf(stderr, "orrery: stopped before the first frame was finished; no video was written\n");
+      return Signal ? 128 + Signal : 1;
+    }
+    int Written = 0;
+    try {
+      Written = Encoder_.Finish();
+    } catch (const std::exception& Error) {
+      std::fprintf(stderr, "orrery: %s; no video was written\n", Error.what());
+      return 1;
+    }
+    const double WallMs = MsBetween(Start_, TClock::now());
+    if (Written < Frames_) {
+      std::fprintf(stderr,
+                   "orrery: stopped after frame %d of %d: \"%s\" holds frames 1 to %d (%.2f s) "
+                   "and plays to its end\n",
+                   Written, Frames_, FileName.c_str(), Written, Written * FrameSeconds);
+    }
+    const TEncoderFigures Figures = Encoder_.Figures();
+    const int N = Written > 0 ? Written : 1;
+    std::printf("recorded \"%s\": %d frames (%.2f s of video) at %d x %d in %.2f s, "
+                "%.1f frames a second, %.1f ms a frame\n",
+                FileName.c_str(), Written, Written * FrameSeconds, Width_, Height_, WallMs / 1000,
+                Written / (WallMs / 1000), WallMs / N);
+    std::printf("  per frame: render %.1f ms, read-back and hand-over %.1f ms (of which %.1f ms "
+                "waiting for the encoder); on the encoder's thread: picture %.1f ms, sound %.1f ms\n",
+                RenderMs_ / Rendered_, ReadMs_ / Rendered_, Encoder_.WaitedMs() / Rendered_,
+                Figures.EncodeMs / N, Figures.SoundMs / N);
+    std::printf("  frames held: %d in the encoder's queue (%.1f MB) and %d read-back buffers "
+                "(%.1f MB); x264 preset %s, crf %d\n",
+                Settings.QueueFrames, Mb(double(Encoder_.QueueBytes())),
+                Reader_.UsesPixelBuffers() ? TFrameReader::BufferCount : 1,
+                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf);
+    std::printf("  resident memory: %.1f MB after frame %d, %.1f MB at the end\n",
+                EarlyResidentKb_ / 1024.0, std::min(Frames_, 300), EndResidentKb / 1024.0);
+    std::fflush(stdout);
+    return Signal && Written < Frames_ ? 128 + Signal : 0;
+  }
+
+ private:
+  // Moves the oldest pending frame into the encoder's queue. False once the encoder failed.
+  bool HandOver() {
+    uint8_t* Buffer = Encoder_.AcquireFrame();
+    if (!Buffer) {
+      Reader_.Release();
+      return false;
+    }
+    Reader_.Collect(Buffer);
+    Encoder_.SubmitFrame();
+    ++Handed_;
+    return true;
+  }
+
+  TForm1& Form1_;
+  TVideoEncoder& Encoder_;
+  int Frames_, Width_, Height_;
+  TFrameReader Reader_;
+  TRecordProgress Progress_;
+  TClock::time_point Start_, FrameStart_;
+  int Rendered_ = 0, Handed_ = 0;
+  double RenderMs_ = 0, ReadMs_ = 0;
+  long EarlyResidentKb_ = 0;
+  std::string Problem_;
+};
+
+}  // namespace
+
+int FramesForMusic(const std::string& MusicFile) {
+  const double Seconds = SoundDurationSeconds(MusicFile);
+  const double Frames = std::ceil(Seconds / FrameSeconds - 1e-6);
+  return Frames < 1 ? 1 : static_cast<int>(Frames);
+}
+
+std::string PictureSizeProblem(int Width, int Height, int ClientWidth, int ClientHeight) {
+  GLint Viewport[2] = {0, 0};
+  GLint Texture = 0;
+  GL.glGetIntegerv(GL_MAX_VIEWPORT_DIMS, Viewport);
+  GL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &Texture);
+  const std::string Size = std::to_string(Width) + "x" + std::to_string(Height);
+  if (Width > Viewport[0] || Height > Viewport[1] || Width > Texture || Height > Texture)
+    return "--size " + Size + " is too large for this OpenGL (largest viewport " +
+           std::to_string(Viewport[0]) + " x " + std::to_string(Viewport[1]) + ", largest texture " +
+           std::to_string(Texture) + ")";
+  if (ClientWidth != Width || ClientHeight != Height)
+    return "--size " + Size + ": the window system made the drawing area " +
+           std::to_string(ClientWidth) + " x " + std::to_string(ClientHeight);
+  return "";
+}
+
+int RecordVideo(TForm1& Form1, const TCommandLine& Command) {
+  const TRect Client = Form1.Window.ClientRect();
+  TVideoSettings Settings;
+  Settings.FileName = Command.Record;
+  Settings.Width = Client.Width;
+  Settings.Height = Client.Height;
+  Settings.Crf = Command.Crf;
+  Settings.SoundFile = Form1.MediaPlayer1.FileName();
+  std::unique_ptr<TVideoEncoder> Encoder;
+  int Frames = Command.Frames;
+  try {
+    if (Frames == 0) Frames = FramesForMusic(Settings.SoundFile);
+    Encoder = std::make_unique<TVideoEncoder>(Settings);
+  } catch (const std::exception& Error) {
+    std::fprintf(stderr, "orrery: %s\n", Error.what());
+    Form1.Close();
+    return 1;
+  }
+
+  int Status = 0;
+  {
+    TStopSignals Signals;
+    TRecording Recording(Form1, *Encoder, Frames, Client.Width, Client.Height);
+    Form1.SetFramesLimit(Frames);
+    Form1.SetFrameObserver(&Recording);
+    Form1.SetPresentHook([&Recording] { Recording.Present(); });
+    Form1.ShowAndRun();
+    Form1.SetPresentHook(nullptr);
+    Form1.SetFrameObserver(nullptr);
+    Status = Recording.End(Command.Record, Settings);
+  }
+  return Status;
+}

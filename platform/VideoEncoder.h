@@ -1,0 +1,88 @@
+// Writing rendered frames and a sound track as one video file, through FFmpeg's libraries:
+// H.264 (libx264, yuv420p) with AAC sound in MP4 (+faststart) or Matroska, chosen by the
+// file's extension. One frame lasts exactly 30 ms (time base 3/100 s) and the sound starts
+// with the first frame, so pictures and sound stay in sync over the whole file.
+//
+// The file is written under a temporary name beside the asked one ("NAME.part") and renamed
+// at Finish; a file that is abandoned (an error, or destruction without Finish) is removed, so
+// no broken file is ever left under the asked name. Conversion, encoding and writing run on a
+// thread of their own, fed through a bounded queue of frame buffers: memory does not grow with
+// the length of the video.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TVideoSettings {
+  std::string FileName;          // ends in ".mp4" or ".mkv"
+  int Width = 0, Height = 0;     // both even (yuv420p)
+  int Crf = 16;                  // x264's constant rate factor, 0 (lossless) to 51
+  std::string Preset = "veryfast";
+  std::string SoundFile;         // an audio file (MP3) for the sound track; "" for none
+  int QueueFrames = 3;           // frame buffers between the caller and the encoder thread
+};
+
+// What the encoder thread spent, for the figures printed after a recording.
+struct TEncoderFigures {
+  int FramesEncoded = 0;
+  double EncodeMs = 0;  // conversion, encoding and writing, summed over the frames
+  double SoundMs = 0;   // decoding, resampling, encoding and writing the sound, summed
+};
+
+// The file extensions the encoder takes, for messages: ".mp4, .mkv".
+std::string VideoFileTypes();
+// True when FileName ends in one of them (case-insensitive).
+bool IsVideoFileName(const std::string& FileName);
+// The temporary name a recording of FileName is written under until it is finished.
+std::string VideoPartName(const std::string& FileName);
+
+// The playing time in seconds of a sound file. Throws EOrreryError naming the file when it
+// cannot be read.
+double SoundDurationSeconds(const std::string& FileName);
+
+class TVideoEncoder {
+ public:
+  // Frames per second as a fraction: exactly 100/3 (one frame per 30 ms).
+  static constexpr int FrameRateNum = 100, FrameRateDen = 3;
+
+  // Opens the sound file and the temporary output file and starts the encoder thread. Throws
+  // EOrreryError naming the asked file (not the temporary one) when anything cannot be set
+  // up: unknown extension, odd or empty size, folder missing or not writable, unreadable sound.
+  explicit TVideoEncoder(const TVideoSettings& Settings);
+  // Abandons the file (removes it) unless Finish succeeded.
+  ~TVideoEncoder();
+  TVideoEncoder(const TVideoEncoder&) = delete;
+  TVideoEncoder& operator=(const TVideoEncoder&) = delete;
+
+  // A free frame buffer of Width x Height RGB pixels, 3 bytes each, rows packed and bottom
+  // row first (as glReadPixels with GL_PACK_ALIGNMENT 1 leaves them). Waits while every
+  // buffer is queued; nullptr once the encoder has failed.
+  uint8_t* AcquireFrame();
+  // Queues the buffer AcquireFrame gave as the next frame.
+  void SubmitFrame();
+  // Milliseconds the caller has waited in AcquireFrame for a free buffer, summed.
+  double WaitedMs() const;
+
+  // True once the encoder thread met an error (a full disk, a write that failed); Error()
+  // says what. Frames submitted after it are dropped.
+  bool Failed() const;
+  std::string Error() const;
+
+  // Encodes what is queued, ends the sound with the last frame, writes the end of the file
+  // and renames it to the asked name. Returns the number of frames in the file. Throws
+  // EOrreryError (and removes the file) when the file cannot be completed.
+  int Finish();
+  // Stops the thread and removes the temporary file.
+  void Abandon();
+
+  TEncoderFigures Figures() const;
+  // Bytes held in frame buffers by the queue (not counting the codec's own).
+  size_t QueueBytes() const;
+
+  struct TImpl;
+
+ private:
+  std::unique_ptr<TImpl> Impl_;
+};

@@ -1,0 +1,278 @@
+// The real program recording videos (--record) and drawing pictures at a chosen size
+// (--size), with no display: the video read back, its frames against the program's own
+// screenshots, the progress lines, an interrupted recording and the inputs it refuses.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "assets/writers/Mp3Writer.h"
+#include "platform/Screenshot.h"
+#include "platform/VideoEncoder.h"
+#include "platform/VideoProbe.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/ProgramHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Only keeps a hung program from hanging the suite; no speed is measured.
+constexpr int ExitBoundMs = 300000;
+constexpr double FrameSeconds = 0.030;
+
+class RecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Assets.Ready()) << "the assets folder is not built";
+  }
+  // A run with no display at all.
+  TProgramRun Headless(const std::vector<std::string>& Args) {
+    return RunProgram("", Assets.Path(), Args, ExitBoundMs);
+  }
+  // The files in the assets copy that the build did not put there.
+  std::vector<std::string> NewFiles() {
+    std::vector<std::string> Result;
+    for (const auto& Entry : fs::directory_iterator(Assets.Path())) {
+      const std::string Name = Entry.path().filename();
+      if (!fs::exists(fs::path(BuiltAssetsDir()) / Name)) Result.push_back(Name);
+    }
+    std::sort(Result.begin(), Result.end());
+    return Result;
+  }
+  TAssetsCopy Assets;
+};
+
+// Every "recording frame K of N" line's K, in order.
+std::vector<int> ProgressFrames(const std::string& Stderr, int Total) {
+  std::vector<int> Frames;
+  const std::regex Line("orrery: recording frame ([0-9]+) of " + std::to_string(Total) +
+                        ", [0-9.]+ frames a second, [0-9:?]+ left");
+  std::istringstream In(Stderr);
+  std::string Text;
+  while (std::getline(In, Text)) {
+    std::smatch Match;
+    if (std::regex_match(Text, Match, Line)) Frames.push_back(std::stoi(Match[1]));
+  }
+  return Frames;
+}
+
+TEST_F(RecordTest, VideoReadsBackInStepAndEachFrameIsTheProgramsFrame) {
+  constexpr int Frames = 45;
+  const TProgramRun Run = Headless({"--record", "clip.mp4", "--frames", std::to_string(Frames), "--size", "1280x720"});
+  ASSERT_EQ(Run.Status, 0) << Run.Stderr;
+  EXPECT_EQ(NewFiles(), std::vector<std::string>{"clip.mp4"});
+  // The figures at the end.
+  EXPECT_NE(Run.Stdout.find("recorded \"clip.mp4\": 45 frames (1.35 s of video) at 1280 x 720"), std::string::npos)
+      << Run.Stdout;
+  EXPECT_NE(Run.Stdout.find("per frame: render"), std::string::npos) << Run.Stdout;
+  // Not a terminal: plain progress lines, the first and the last frame among them.
+  const std::vector<int> Progress = ProgressFrames(Run.Stderr, Frames);
+  ASSERT_GE(Progress.size(), 2u) << Run.Stderr;
+  EXPECT_EQ(Progress.front(), 1);
+  EXPECT_EQ(Progress.back(), Frames);
+  EXPECT_TRUE(std::is_sorted(Progress.begin(), Progress.end()));
+  EXPECT_EQ(Run.Stderr.find('\r'), std::string::npos);
+
+  const TVideoFileInfo Info = ProbeVideoFile(Assets.File("clip.mp4"));
+  EXPECT_EQ(Info.VideoCodec, "h264");
+  EXPECT_EQ(Info.PixelFormat, "yuv420p");
+  EXPECT_EQ(Info.Width, 1280);
+  EXPECT_EQ(Info.Height, 720);
+  EXPECT_EQ(Info.FrameRateNum * 3, Info.FrameRateDen * 100);
+  ASSERT_EQ(Info.FramePts.size(), size_t(Frames));
+  for (int K = 0; K < Frames; ++K)
+    EXPECT_EQ((Info.FramePts[K] - Info.FramePts[0]) * Info.TimeBaseNum * 100, int64_t(K) * 3 * Info.TimeBaseDen);
+  ASSERT_TRUE(Info.HasSound);
+  EXPECT_EQ(Info.SoundCodec, "aac");
+  EXPECT_NEAR(Info.SoundStart, 0.0, FrameSeconds);
+  EXPECT_NEAR(Info.SoundEnd - Info.VideoStart, Frames * FrameSeconds, FrameSeconds);
+
+  // Frame k of the video is what --frames k --screenshot saves at that size, within the
+  // codec's loss at the default quality. (The last frame of a video is left out: nothing
+  // refers to it, so the encoder spends fewer bits on it.)
+  const TProgramRun Shots = Headless({"--size", "1280x720", "--screenshot", "shot-%d.png", "--screenshot-frames", "1,20,44"});
+  ASSERT_EQ(Shots.Status, 0) << Shots.Stderr;
+  const auto Decoded = DecodeVideoFrames(Assets.File("clip.mp4"), {1, 20, 44});
+  ASSERT_EQ(Decoded.size(), 3u);
+  for (const auto& [K, Image] : Decoded) {
+    const TRgbImage Shot = ReadPng(Assets.File("shot-" + std::to_string(K) + ".png"));
+    EXPECT_GE(Psnr(Image, Shot), 35.0) << "frame " << K;
+  }
+  // ... and not some other frame.
+  EXPECT_LT(Psnr(Decoded.at(1), ReadPng(Assets.File("shot-44.png"))),
+            Psnr(Decoded.at(1), ReadPng(Assets.File("shot-1.png"))) - 3);
+}
+
+TEST_F(RecordTest, WholeMusicByDefaultInMatroska) {
+  // A short piece of music: without --frames the video lasts as long as it, one frame per
+  // 30 ms tick, rounded up.
+  WriteMp3File(Assets.File("orvel.mp3"), MakeTone(1.5, 330.0));
+  const double Seconds = SoundDurationSeconds(Assets.File("orvel.mp3"));
+  ASSERT_NEAR(Seconds, 1.5, 0.06);
+  const TProgramRun Run = Headless({"--record", "tour.mkv", "--size", "160x90"});
+  ASSERT_EQ(Run.Status, 0) << Run.Stderr;
+  const TVideoFileInfo Info = ProbeVideoFile(Assets.File("tour.mkv"));
+  EXPECT_EQ(Info.Container.find("matroska"), 0u) << Info.Container;
+  const int Expected = static_cast<int>(std::ceil(Seconds / FrameSeconds - 1e-6));
+  EXPECT_EQ(Info.FramePts.size(), size_t(Expected));
+  EXPECT_NEAR(Info.SoundEnd - Info.VideoStart, Expected * FrameSeconds, FrameSeconds);
+}
+
+TEST_F(RecordTest, PictureAtASizeIsWhatAScreenOfThatSizeShows) {
+  if (!HaveTools({"Xvfb"})) GTEST_SKIP() << "Xvfb is missing";
+  // The design's full-screen window on a 320 x 180 screen (no window manager: no frame).
+  TXServer Small(false, 320, 180);
+  ASSERT_TRUE(Small.Ready()) << Small.Error();
+  const TProgramRun Screen = RunProgram(Small.Display(), Assets.Path(),
+                                        {"--frames", "40", "--screenshot", "screen.png"}, ExitBoundMs);
+  ASSERT_EQ(Screen.Status, 0) << Screen.Stderr;
+  // --size on a large screen, and with no display at all.
+  TXServer Large(false, 1280, 720);
+  ASSERT_TRUE(Large.Ready()) << Large.Error();
+  const TProgramRun Sized = RunProgram(Large.Display(), Assets.Path(),
+                                       {"--size", "320x180", "--frames", "40", "--screenshot", "sized.png"}, ExitBoundMs);
+  ASSERT_EQ(Sized.Status, 0) << Sized.Stderr;
+  const TProgramRun Offscreen = Headless({"--size", "320x180", "--frames", "40", "--screenshot", "offscreen.png"});
+  ASSERT_EQ(Offscreen.Status, 0) << Offscreen.Stderr;
+  EXPECT_NE(Offscreen.Stderr.find("no display: drawing off screen"), std::string::npos) << Offscreen.Stderr;
+
+  const TRgbImage A = ReadPng(Assets.File("screen.png"));
+  ASSERT_EQ(A.Width, 320);
+  ASSERT_EQ(A.Height, 180);
+  EXPECT_EQ(ReadPng(Assets.File("sized.png")).Pixels, A.Pixels);
+  EXPECT_EQ(ReadPng(Assets.File("offscreen.png")).Pixels, A.Pixels);
+}
+
+struct TStopCase {
+  const char* Name;
+  int Signal;
+  bool AfterFrames;  // false: during start-up
+};
+
+void PrintTo(const TStopCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class RecordStop : public RecordTest, public ::testing::WithParamInterface<TStopCase> {};
+
+TEST_P(RecordStop, LeavesAPlayableFileOrNoneAsItSays) {
+  const TStopCase& C = GetParam();
+  TTempDir Output;
+  TChild::TOptions Options = ProgramRunOptions("", Assets.Path());
+  Options.StderrFile = Output.File("stderr.txt");
+  Options.StdoutFile = Output.File("stdout.txt");
+  TChild Program({OrreryBinary(), "--record", "clip.mp4", "--frames", "100000", "--size", "160x90"}, Options);
+  if (C.AfterFrames) {
+    // The first progress line comes with frame 1; a few more frames follow it.
+    ASSERT_TRUE(WaitFor([&] { return ReadTextFile(Output.File("stderr.txt")).find("recording frame 1 ") != std::string::npos; }, 120000))
+        << ReadTextFile(Output.File("stderr.txt"));
+    WaitFor([&] { return false; }, 1000);
+  }
+  ::kill(Program.Pid(), C.Signal);
+  int Status = -1;
+  ASSERT_TRUE(Program.WaitExit(ExitBoundMs, Status));
+  const std::string Stderr = ReadTextFile(Output.File("stderr.txt"));
+  EXPECT_EQ(Status, 128 + C.Signal) << Stderr;
+  // Never a temporary file left behind.
+  EXPECT_FALSE(fs::exists(Assets.File(VideoPartName("clip.mp4")))) << Stderr;
+  std::smatch Match;
+  if (std::regex_search(Stderr, Match, std::regex("stopped after frame ([0-9]+) of 100000: \"clip.mp4\" holds frames 1 to ([0-9]+)"))) {
+    const int Kept = std::stoi(Match[1]);
+    EXPECT_EQ(std::stoi(Match[2]), Kept);
+    const TVideoFileInfo Info = ProbeVideoFile(Assets.File("clip.mp4"));
+    EXPECT_EQ(Info.FramePts.size(), size_t(Kept));
+    EXPECT_NEAR(Info.SoundEnd - Info.VideoStart, Kept * FrameSeconds, FrameSeconds);
+    EXPECT_EQ(DecodeVideoFrames(Assets.File("clip.mp4"), {Kept}).size(), 1u);
+  } else {
+    EXPECT_FALSE(C.AfterFrames) << "a recording stopped after its first frames keeps them: " << Stderr;
+    EXPECT_FALSE(fs::exists(Assets.File("clip.mp4"))) << Stderr;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RecordStop,
+                         ::testing::Values(TStopCase{"InterruptAfterFrames", SIGINT, true},
+                                           TStopCase{"TerminateAfterFrames", SIGTERM, true},
+                                           TStopCase{"InterruptDuringStartup", SIGINT, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TBadCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  int Status;
+  const char* Said;
+  std::string Damage = "";  // "no-music", "broken-music", "file-limit"
+};
+
+void PrintTo(const TBadCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class RecordRefuses : public RecordTest, public ::testing::WithParamInterface<TBadCase> {};
+
+TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
+  const TBadCase& C = GetParam();
+  if (C.Damage == "no-music") fs::remove(Assets.File("orvel.mp3"));
+  if (C.Damage == "broken-music") {
+    std::FILE* Out = std::fopen(Assets.File("orvel.mp3").c_str(), "wb");
+    ASSERT_NE(Out, nullptr);
+    std::fputs(std::string(20000, 'x').c_str(), Out);
+    std::fclose(Out);
+  }
+  TProgramRun Run;
+  if (C.Damage == "file-limit") {
+    // A full disk: the process may write no file larger than 64 kB.
+    std::vector<std::string> Argv = {"/bin/sh", "-c", "ulimit -f 128 && exec \"$0\" \"$@\"", OrreryBinary()};
+    Argv.insert(Argv.end(), C.Args.begin(), C.Args.end());
+    TTempDir Output;
+    TChild::TOptions Options = ProgramRunOptions("", Assets.Path());
+    Options.StderrFile = Output.File("stderr.txt");
+    TChild Program(Argv, Options);
+    ASSERT_TRUE(Program.WaitExit(ExitBoundMs, Run.Status));
+    Run.Stderr = ReadTextFile(Output.File("stderr.txt"));
+  } else {
+    Run = Headless(C.Args);
+  }
+  EXPECT_EQ(Run.Status, C.Status) << Run.Stderr;
+  EXPECT_NE(Run.Stderr.find(C.Said), std::string::npos) << Run.Stderr;
+  if (C.Status == 2) {
+    EXPECT_NE(Run.Stderr.find("usage: orrery"), std::string::npos);
+  }
+  EXPECT_EQ(NewFiles(), std::vector<std::string>{});
+  if (C.Damage == "no-music" || C.Damage == "broken-music") {
+    // The music's start-up rules hold: start-up ends with the message a plain run shows.
+    const TProgramRun Plain = Headless({"--frames", "5", "--screenshot", "shot.png"});
+    EXPECT_EQ(Plain.Status, 1);
+    const std::string LastLine = Plain.Stderr.substr(Plain.Stderr.rfind("orrery: "));
+    EXPECT_NE(Run.Stderr.find(LastLine), std::string::npos) << Run.Stderr << "\n---\n" << Plain.Stderr;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordRefuses,
+    ::testing::Values(
+        TBadCase{"UnknownExtension", {"--record", "clip.avi"}, 2, "must end in one of .mp4, .mkv"},
+        TBadCase{"MissingFolder", {"--record", "no/such/clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
+                 "Cannot write \"no/such/clip.mp4\": No such file or directory"},
+        TBadCase{"FolderThatCannotBeWritten", {"--record", "/proc/orrery-clip.mp4", "--frames", "5", "--size", "160x90"},
+                 1, "Cannot write \"/proc/orrery-clip.mp4\""},
+        TBadCase{"FullDisk", {"--record", "clip.mkv", "--frames", "300", "--size", "320x180", "--crf", "0"}, 1,
+                 "File too large; no video was written", "file-limit"},
+        TBadCase{"SizeZero", {"--record", "clip.mp4", "--size", "0x0"}, 2, "--size: \"0x0\""},
+        TBadCase{"OddSides", {"--record", "clip.mp4", "--size", "161x90"}, 2, "needs even sides"},
+        // No window system or GL here draws more than 16384 on a side (a GL with smaller
+        // limits is refused once its context exists: PictureSize tests that check).
+        TBadCase{"BeyondWhatGLDraws", {"--record", "clip.mp4", "--frames", "2", "--size", "16386x64"}, 2,
+                 "from 1 to 16384"},
+        TBadCase{"MissingMusic", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1, "orvel.mp3",
+                 "no-music"},
+        TBadCase{"BrokenMusic", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1, "", "broken-music"},
+        TBadCase{"WithBenchmark", {"--record", "clip.mp4", "--benchmark", "5"}, 2,
+                 "--record and --benchmark cannot be combined"},
+        TBadCase{"CrfOutOfRange", {"--record", "clip.mp4", "--crf", "60"}, 2, "from 0 to 51"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The video encoder, read back with FFmpeg's demuxers and decoders: streams, codecs, size,
+// frame count and times, the sound's length and start, each frame's picture, and the
+// settings it refuses without leaving a file behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "assets/writers/Mp3Writer.h"
+#include "platform/Errors.h"
+#include "platform/VideoEncoder.h"
+#include "platform/VideoProbe.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Width = 320, Height = 180;
+constexpr double FrameSeconds = 0.030;  // one frame
+
+// Frame Number's picture: a soft gradient with a bright square that moves 4 pixels a frame,
+// so every frame differs from its neighbours. Top row first.
+TRgbImage Picture(int Number) {
+  TRgbImage Image;
+  Image.Width = Width;
+  Image.Height = Height;
+  Image.Pixels.resize(Width * Height * 3);
+  for (int Y = 0; Y < Height; ++Y)
+    for (int X = 0; X < Width; ++X) {
+      uint8_t* P = &Image.Pixels[(Y * Width + X) * 3];
+      const bool Square = X >= 4 * Number % (Width - 40) && X < 4 * Number % (Width - 40) + 40 &&
+                          Y >= 70 && Y < 110;
+      P[0] = Square ? 250 : static_cast<uint8_t>(X * 200 / Width);
+      P[1] = Square ? 240 : static_cast<uint8_t>(Y * 200 / Height);
+      P[2] = Square ? 30 : 90;
+    }
+  return Image;
+}
+
+// Hands the picture to the encoder in GL's order (bottom row first).
+void Submit(TVideoEncoder& Encoder, const TRgbImage& Image) {
+  uint8_t* Buffer = Encoder.AcquireFrame();
+  ASSERT_NE(Buffer, nullptr) << Encoder.Error();
+  const size_t Row = size_t(Image.Width) * 3;
+  for (int Y = 0; Y < Image.Height; ++Y)
+    std::memcpy(Buffer + (Image.Height - 1 - Y) * Row, &Image.Pixels[Y * Row], Row);
+  Encoder.SubmitFrame();
+}
+
+// Every name in Dir.
+std::vector<std::string> Names(const std::string& Dir) {
+  std::vector<std::string> Result;
+  for (const auto& Entry : fs::directory_iterator(Dir)) Result.push_back(Entry.path().filename());
+  std::sort(Result.begin(), Result.end());
+  return Result;
+}
+
+class VideoEncoderFormats : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(VideoEncoderFormats, WritesFramesAndSoundInStepReadBack) {
+  TTempDir Dir;
+  WriteMp3File(Dir.File("tone.mp3"), MakeTone(3.0, 440.0));
+  TVideoSettings Settings;
+  Settings.FileName = Dir.File("clip" + GetParam());
+  Settings.Width = Width;
+  Settings.Height = Height;
+  Settings.SoundFile = Dir.File("tone.mp3");
+  constexpr int Frames = 45;
+  {
+    TVideoEncoder Encoder(Settings);
+    for (int K = 1; K <= Frames; ++K) Submit(Encoder, Picture(K));
+    EXPECT_EQ(Encoder.Finish(), Frames);
+    EXPECT_EQ(Encoder.Figures().FramesEncoded, Frames);
+  }
+  // The finished file under its name, no temporary one beside it.
+  EXPECT_EQ(Names(Dir.Path()), (std::vector<std::string>{"clip" + GetParam(), "tone.mp3"}));
+
+  const TVideoFileInfo Info = ProbeVideoFile(Settings.FileName);
+  EXPECT_EQ(Info.VideoCodec, "h264");
+  EXPECT_EQ(Info.PixelFormat, "yuv420p");
+  EXPECT_EQ(Info.Width, Width);
+  EXPECT_EQ(Info.Height, Height);
+  EXPECT_EQ(Info.FrameRateNum * 3, Info.FrameRateDen * 100) << Info.FrameRateNum << "/" << Info.FrameRateDen;
+  ASSERT_EQ(Info.FramePts.size(), size_t(Frames));
+  // Frame k starts exactly (k - 1) x 30 ms after the first, which starts at 0.
+  for (int K = 0; K < Frames; ++K)
+    EXPECT_EQ((Info.FramePts[K] - Info.FramePts[0]) * Info.TimeBaseNum * 100, int64_t(K) * 3 * Info.TimeBaseDen)
+        << "frame " << K + 1;
+  // Matroska has no place for the sound encoder's priming: its muxer moves every stream
+  // later by it, so the first frame comes as the sound's first real sample does.
+  EXPECT_NEAR(Info.VideoStart, 0.0, FrameSeconds);
+
+  ASSERT_TRUE(Info.HasSound);
+  EXPECT_EQ(Info.SoundCodec, "aac");
+  EXPECT_EQ(Info.SampleRate, 44100);
+  EXPECT_EQ(Info.Channels, 2);
+  // The sound starts with the first frame and lasts as long as the frames, within a frame.
+  EXPECT_NEAR(Info.SoundStart, 0.0, FrameSeconds);
+  EXPECT_NEAR(Info.SoundEnd - Info.VideoStart, Frames * FrameSeconds, FrameSeconds);
+
+  // Each decoded frame is the picture that was handed in, within the codec's loss, and not
+  // its neighbour.
+  const auto Decoded = DecodeVideoFrames(Settings.FileName, {1, 2, 23, 45});
+  ASSERT_EQ(Decoded.size(), 4u);
+  for (const auto& [K, Image] : Decoded) {
+    EXPECT_GE(Psnr(Image, Picture(K)), 35.0) << "frame " << K;
+    EXPECT_LT(Psnr(Image, Picture(K + 1)), Psnr(Image, Picture(K)) - 5) << "frame " << K;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, VideoEncoderFormats, ::testing::Values(".mp4", ".mkv", ".MP4"),
+                         [](const auto& Info) {
+                           std::string Name = Info.param.substr(1);
+                           return Name == "MP4" ? std::string("UpperMp4") : Name;
+                         });
+
+TEST(VideoEncoder, SoundShorterThanTheFramesGoesOnSilent) {
+  TTempDir Dir;
+  WriteMp3File(Dir.File("tone.mp3"), MakeTone(0.5, 440.0));
+  TVideoSettings Settings;
+  Settings.FileName = Dir.File("clip.mkv");
+  Settings.Width = Width;
+  Settings.Height = Height;
+  Settings.SoundFile = Dir.File("tone.mp3");
+  constexpr int Frames = 40;  // 1.2 s
+  {
+    TVideoEncoder Encoder(Settings);
+    for (int K = 1; K <= Frames; ++K) Submit(Encoder, Picture(K));
+    Encoder.Finish();
+  }
+  const TVideoFileInfo Info = ProbeVideoFile(Settings.FileName);
+  EXPECT_EQ(Info.FramePts.size(), size_t(Frames));
+  EXPECT_NEAR(Info.SoundEnd - Info.VideoStart, Frames * 0.030, 0.030);
+}
+
+TEST(VideoEncoder, SoundDurationOfAnMp3) {
+  TTempDir Dir;
+  WriteMp3File(Dir.File("tone.mp3"), MakeTone(2.0, 440.0));
+  EXPECT_NEAR(SoundDurationSeconds(Dir.File("tone.mp3")), 2.0, 0.06);
+  EXPECT_THROW(SoundDurationSeconds(Dir.File("missing.mp3")), EOrreryError);
+}
+
+TEST(VideoEncoder, AbandonedRecordingLeavesNoFile) {
+  TTempDir Dir;
+  TVideoSettings Settings;
+  Settings.FileName = Dir.File("clip.mp4");
+  Settings.Width = Width;
+  Settings.Height = Height;
+  {
+    TVideoEncoder Encoder(Settings);
+    for (int K = 1; K <= 5; ++K) Submit(Encoder, Picture(K));
+    EXPECT_TRUE(fs::exists(VideoPartName(Settings.FileName)));
+  }  // destroyed without Finish
+  EXPECT_TRUE(Names(Dir.Path()).empty());
+}
+
+struct TBadCase {
+  const char* Name;
+  std::string File;   // in the test's folder; "/..." as it stands
+  int Width, Height;
+  std::string Sound;  // "" none, "missing", "broken"
+  const char* Said;   // part of the message
+};
+
+void PrintTo(const TBadCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class VideoEncoderRefuses : public ::testing::TestWithParam<TBadCase> {};
+
+TEST_P(VideoEncoderRefuses, WithAMessageAndNoFile) {
+  const TBadCase& C = GetParam();
+  TTempDir Dir;
+  TVideoSettings Settings;
+  Settings.FileName = C.File[0] == '/' ? C.File : Dir.File(C.File);
+  Settings.Width = C.Width;
+  Settings.Height = C.Height;
+  if (C.Sound == "missing") Settings.SoundFile = Dir.File("none.mp3");
+  if (C.Sound == "broken") {
+    Dir.Write("broken.mp3", std::string(5000, 'x'));
+    Settings.SoundFile = Dir.File("broken.mp3");
+  }
+  const auto Before = Names(Dir.Path());
+  try {
+    TVideoEncoder Encoder(Settings);
+    FAIL() << "accepted";
+  } catch (const EOrreryError& Error) {
+    EXPECT_NE(std::string(Error.what()).find(C.Said), std::string::npos) << Error.what();
+  }
+  EXPECT_EQ(Names(Dir.Path()), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VideoEncoderRefuses,
+    ::testing::Values(TBadCase{"UnknownExtension", "clip.avi", 320, 180, "", ".mp4, .mkv"},
+                      TBadCase{"NoExtension", "clip", 320, 180, "", ".mp4, .mkv"},
+                      TBadCase{"OddWidth", "clip.mp4", 321, 180, "", "even sides"},
+                      TBadCase{"OddHeight", "clip.mkv", 320, 181, "", "even sides"},
+                      TBadCase{"ZeroSize", "clip.mp4", 0, 0, "", "even sides"},
+                      TBadCase{"MissingFolder", "no/such/folder/clip.mp4", 320, 180, "", "No such file"},
+                      TBadCase{"FolderThatCannotHoldFiles", "/proc/orrery-clip.mp4", 320, 180, "",
+                               "/proc/orrery-clip.mp4"},
+                      TBadCase{"MissingSound", "clip.mp4", 320, 180, "missing", "none.mp3"},
+                      TBadCase{"BrokenSound", "clip.mp4", 320, 180, "broken", "broken.mp3"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
