@@ -266,6 +266,17 @@ double DominantShare(const TRgbImage& Image) {
   return Image.Pixels.empty() ? 0 : double(Most) / double(Image.Pixels.size() / 3);
 }
 
+// The share of the picture in the final view's clear colour (black): the room's walls and
+// floor hide it wherever nothing else stands in front of them. (A model that lost its
+// texture is drawn in one flat colour and may cover much of the picture, so the most common
+// colour alone does not say whether the room is there.)
+double BackgroundShare(const TRgbImage& Image) {
+  size_t Black = 0;
+  for (size_t I = 0; I + 2 < Image.Pixels.size(); I += 3)
+    if (Image.Pixels[I] == 0 && Image.Pixels[I + 1] == 0 && Image.Pixels[I + 2] == 0) ++Black;
+  return Image.Pixels.empty() ? 0 : double(Black) / double(Image.Pixels.size() / 3);
+}
+
 // One case's run: its own copy of the assets with the damage done, the program started.
 struct TRun {
   const TCase* Case;
@@ -332,9 +343,10 @@ class BrokenAssetsTest : public ::testing::Test {
     EXPECT_TRUE(Closed) << "the frames did not run to the close\n" << Stderr;
     const std::string Shot = Run.Assets->File("shot.png");
     ASSERT_TRUE(fs::exists(Shot)) << Stderr;
-    const double Dominant = DominantShare(ReadPng(Shot));
+    const TRgbImage Picture = ReadPng(Shot);
+    const double Dominant = DominantShare(Picture);
     if (Expect.RoomShown) {
-      EXPECT_LT(Dominant, 0.1) << "the room is missing from the picture\n" << Stderr;
+      EXPECT_LT(BackgroundShare(Picture), 0.1) << "the room is missing from the picture\n" << Stderr;
     } else {
       EXPECT_GT(Dominant, 0.3) << "a room is drawn although its step was skipped\n" << Stderr;
     }
