@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/FrameReader.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/ProcessProbes.h"
 #include "platform/VideoEncoder.h"
 
 namespace {

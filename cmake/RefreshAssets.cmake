@@ -1,7 +1,8 @@
 # Brings build/assets up to date: runs the asset generator when the folder lacks a file the
 # generator wrote last time or the generator has been rebuilt since, and copies the shader
 # sources beside them. The generator writes into a fresh folder first, so an interrupted run
-# never leaves half a set; ".generated" lists what it wrote.
+# never leaves half a set; ".generated" lists what it wrote, and what it wrote before but no
+# longer writes is removed.
 #
 #   cmake -DGENERATOR=... -DASSET_DIR=... -DSHADERS="a.vert;b.frag;..." -P RefreshAssets.cmake
 cmake_minimum_required(VERSION 3.16)
@@ -25,6 +26,10 @@ endif()
 
 if(stale)
   message(STATUS "Generating the scene's models, images and music in ${ASSET_DIR}")
+  set(previous "")
+  if(EXISTS ${manifest})
+    file(STRINGS ${manifest} previous)
+  endif()
   set(fresh ${ASSET_DIR}.new)
   file(REMOVE_RECURSE ${fresh})
   file(MAKE_DIRECTORY ${fresh} ${ASSET_DIR})
@@ -39,6 +44,12 @@ if(stale)
     file(RENAME ${fresh}/${name} ${ASSET_DIR}/${name})
   endforeach()
   file(REMOVE_RECURSE ${fresh})
+  # A file the generator wrote last time but no longer writes would linger and be read.
+  foreach(name ${previous})
+    if(NOT name IN_LIST names)
+      file(REMOVE ${ASSET_DIR}/${name})
+    endif()
+  endforeach()
   string(REPLACE ";" "\n" lines "${names}")
   file(WRITE ${manifest} "${lines}\n")
 endif()
