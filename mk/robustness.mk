@@ -1,7 +1,8 @@
 # Robustness stages: the sanitizer build, the fuzzers and the soak run.
 #
 #   make test-sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build: the whole main
-#                        suite, then the real program for 100 frames under LeakSanitizer
+#                        suite (one ctest entry per test program, two at a time), then the
+#                        real program for 100 frames under LeakSanitizer
 #   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in fuzz/
 #   make fuzz            every fuzzer for FUZZ_SECONDS (default 300)
 #   make soak            20,000 benchmark frames of the normal build with the GL error check
@@ -37,14 +38,16 @@ SANITIZER_ENV := \
 # ---------------------------------------------------------------------------------------
 # Sanitizers
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps-test
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_SANITIZE=ON \
-	  -DORRERY_BENCH=OFF $(CMAKE_ARGS)
-
-sanitize-build: deps-test $(ASAN_BUILD)/CMakeCache.txt
+# Configured on every run (cheap), so a tree made before an option changed follows it.
+sanitize-build: deps-test
+	@mkdir -p $(ASAN_BUILD)
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_SANITIZE=ON \
+	  -DORRERY_BENCH=OFF -DORRERY_CTEST_PER_PROGRAM=ON $(CMAKE_ARGS) > $(ASAN_BUILD)/configure.log || \
+	  { cat $(ASAN_BUILD)/configure.log; exit 1; }
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-$(KEEP_LOADED): mk/keep-libraries-loaded.c | $(ASAN_BUILD)/CMakeCache.txt
+$(KEEP_LOADED): mk/keep-libraries-loaded.c
+	@mkdir -p $(ASAN_BUILD)
 	cc -shared -fPIC -O2 -o $@ $<
 
 test-sanitize: sanitize-build $(KEEP_LOADED)

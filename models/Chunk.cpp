@@ -1,75 +1,50 @@
 #include "models/Chunk.h"
 
 #include <algorithm>
-#include <cstring>
-#include <cstdio>
-#include <filesystem>
 #include <limits>
 
-#include "models/Unit3DS.h"
+#include "platform/FileBytes.h"
 
 namespace {
 constexpr int HeaderSize = 6;
-
-uint32_t LittleEndian32(const uint8_t* Bytes) {
-  return uint32_t(Bytes[0]) | uint32_t(Bytes[1]) << 8 | uint32_t(Bytes[2]) << 16 |
-         uint32_t(Bytes[3]) << 24;
-}
 }  // namespace
 
 bool TChunkStream::Open(const std::string& FileName) {
   Close();
-  std::FILE* File = std::fopen(FileName.c_str(), "rb");
-  if (!File) return false;
-  // One read of the size the file system reports, then blocks until the end in case the
-  // size was not known (a pipe) or has grown; a folder fails at its first read.
   std::vector<uint8_t> Bytes;
-  std::error_code Error;
-  const auto Expected = std::filesystem::file_size(FileName, Error);
-  if (!Error) {
-    Bytes.resize(static_cast<size_t>(Expected));
-    Bytes.resize(std::fread(Bytes.data(), 1, Bytes.size(), File));
-  }
-  uint8_t Block[4096];
-  while (size_t N = std::fread(Block, 1, sizeof Block, File)) Bytes.insert(Bytes.end(), Block, Block + N);
-  const bool Failed = std::ferror(File) != 0;
-  std::fclose(File);
-  if (Failed) return false;
+  if (ReadWholeFile(FileName, Bytes).Status != TReadStatus::Done) return false;
   Assign(std::move(Bytes));
   return true;
 }
 
 void TChunkStream::Assign(std::vector<uint8_t> Bytes) {
   Data_ = std::move(Bytes);
-  Position_ = 0;
+  Cursor_ = TByteCursor(Data_.data(), Data_.size());
   Broken = false;
   Open_ = true;
 }
 
 void TChunkStream::Close() {
   Data_ = std::vector<uint8_t>();
-  Position_ = 0;
+  Cursor_ = TByteCursor(nullptr, 0);
   Broken = false;
   Open_ = false;
 }
 
 int64_t TChunkStream::Read(void* Buffer, int64_t Count, int64_t Limit) {
-  const int64_t Wanted = std::max<int64_t>(0, std::min(Count, Limit - Position_));
-  const int64_t N = std::min(Wanted, Size() - Position_);
+  const int64_t Wanted = std::max<int64_t>(0, std::min(Count, Limit - Position()));
+  const int64_t N = static_cast<int64_t>(Cursor_.CopyUpTo(Buffer, static_cast<size_t>(Wanted)));
   if (N < Wanted) Broken = true;  // the file ends inside the chunk
-  if (N > 0) std::memcpy(Buffer, Data_.data() + Position_, static_cast<size_t>(N));
-  Position_ += N;
   return N;
 }
 
 void TChunkStream::Advance(int64_t Count) {
-  if (Count > Size() - Position_) Broken = true;  // the file ends inside the chunk
-  Position_ = std::min(Size(), Position_ + std::max<int64_t>(0, Count));
+  if (Count > Size() - Position()) Broken = true;  // the file ends inside the chunk
+  Cursor_.SkipUpTo(static_cast<size_t>(std::max<int64_t>(0, Count)));
 }
 
-TChunk::TChunk(T3DModel& Model, const TChunk* Parent)
-    : Model(&Model),
-      FileHandle(&Model.FileHandle),
+TChunk::TChunk(TChunkStream& Stream, const TChunk* Parent)
+    : FileHandle(&Stream),
       Limit_(Parent ? Parent->End() : std::numeric_limits<int64_t>::max()),
       Depth_(Parent ? Parent->Depth_ + 1 : 0) {}
 
@@ -89,8 +64,9 @@ int TChunk::ReadHeader() {
     FileHandle->Broken = true;
     return BytesRead;
   }
-  ID = static_cast<uint16_t>(Header[0] | Header[1] << 8);
-  Length = static_cast<int32_t>(LittleEndian32(Header + 2));
+  TByteCursor Fields(Header, HeaderSize);
+  Fields.U16(ID);
+  Fields.I32(Length);
   if (Length < HeaderSize || End() > Limit_) FileHandle->Broken = true;
   return BytesRead;
 }
@@ -141,7 +117,7 @@ void TChunk::Skip() {
 bool TChunk::ReadWrappedValue(void* Buffer, int Capacity, uint16_t& ValueId) {
   ValueId = 0;
   if (Remaining() <= 0) return false;
-  TChunk Value(*Model, this);
+  TChunk Value(*FileHandle, this);
   Value.ReadHeader();
   if (FileHandle->Broken) return false;
   Value.ReadRest(Buffer, Capacity);

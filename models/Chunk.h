@@ -4,7 +4,8 @@
 // bytes, then the chunk's own data and/or its children. The model file is read into memory
 // once (`TChunkStream`); a `TChunk` is the cursor over one chunk of it and does every read
 // and skip, keeping `BytesRead` so that each level of the loader can credit what a child
-// consumed to its parent.
+// consumed to its parent. What the ids mean is the model's business (models/ModelChunks.cpp):
+// this reader knows bytes and bounds only.
 //
 // Nothing here trusts the file: a child's header must lie inside its parent, a length below
 // 6 or reaching past the parent breaks the structure, and no read passes the end of the
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class T3DModel;
+#include "platform/ByteCursor.h"
 
 // The longest text a zero-terminated 3DS string may hold before its zero.
 constexpr int MaxChunkTextLength = 257;
@@ -28,7 +29,8 @@ constexpr int MaxChunkDepth = 64;
 // The bytes of one model file and the position of the next read.
 class TChunkStream {
  public:
-  // Reads the whole file; false when it cannot be opened or read.
+  // Reads the whole file; false when it cannot be opened or read. A file that shrinks
+  // while it is read keeps what it still had.
   bool Open(const std::string& FileName);
   void Assign(std::vector<uint8_t> Bytes);
   void Close();
@@ -40,8 +42,8 @@ class TChunkStream {
   // Moves forward by Count bytes, no further than the end of the data (which, when reached
   // first, breaks the structure).
   void Advance(int64_t Count);
-  int64_t Position() const { return Position_; }
-  int64_t Size() const { return static_cast<int64_t>(Data_.size()); }
+  int64_t Position() const { return static_cast<int64_t>(Cursor_.Position()); }
+  int64_t Size() const { return static_cast<int64_t>(Cursor_.Size()); }
 
   // Set when the data ends inside a chunk, or a header is shorter than itself, outside its
   // parent or nested too deep.
@@ -49,15 +51,15 @@ class TChunkStream {
 
  private:
   std::vector<uint8_t> Data_;
-  int64_t Position_ = 0;
+  TByteCursor Cursor_{nullptr, 0};  // over Data_
   bool Open_ = false;
 };
 
 class TChunk {
  public:
-  // A chunk of Model's file. Parent, when given, is the chunk it must lie inside; the root
+  // A chunk of Stream's data. Parent, when given, is the chunk it must lie inside; the root
   // chunk has none.
-  explicit TChunk(T3DModel& Model, const TChunk* Parent = nullptr);
+  explicit TChunk(TChunkStream& Stream, const TChunk* Parent = nullptr);
   TChunk(const TChunk&) = delete;
   TChunk& operator=(const TChunk&) = delete;
 
@@ -83,13 +85,23 @@ class TChunk {
   // that child into Buffer (skipping the rest of it), credits the child to this chunk and
   // gives the child's id. A chunk with no child reads nothing and returns false.
   bool ReadWrappedValue(void* Buffer, int Capacity, uint16_t& ValueId);
-  // The sibling loop of the main chunk and the 3D-editor chunk.
-  void ProcessChildren(TChunk& Parent);
+  // The sibling loop every level of the loader runs over its children: one child chunk
+  // serves the whole run, Handle reads or skips each child, and what the child consumed is
+  // credited to this chunk. The loop ends at this chunk's end or where the structure breaks.
+  template <typename THandler>
+  void ReadChildren(THandler&& Handle) {
+    TChunk Child(*FileHandle, this);
+    while (HasMore()) {
+      Child.ReadHeader();
+      if (FileHandle->Broken) break;
+      Handle(Child);
+      AddBytesRead(Child.BytesRead);
+    }
+  }
 
   uint16_t ID = 0;
   int32_t Length = 0;
   int32_t BytesRead = 0;
-  T3DModel* Model;
   TChunkStream* FileHandle;
 
  private:

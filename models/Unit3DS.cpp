@@ -1,110 +1,13 @@
 #include "models/Unit3DS.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "models/ChunkIds.h"
-#include "platform/MessageBox.h"
-#include "textures/Textures.h"
 
 static_assert(sizeof(TVector3) == 12 && sizeof(TTexCoord) == 8,
               "vertices and texture coordinates are read straight from the file's records");
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the file's little-endian records are copied as they stand");
-
-namespace {
-
-// The newest file version this loader knows; newer files load, after a warning.
-constexpr uint32_t NewestVersion = 3;
-
-uint16_t Get16(const uint8_t* Bytes) { return static_cast<uint16_t>(Bytes[0] | Bytes[1] << 8); }
-
-uint32_t Get32(const uint8_t* Bytes) {
-  return uint32_t(Get16(Bytes)) | uint32_t(Get16(Bytes + 2)) << 16;
-}
-
-float GetFloat(const uint8_t* Bytes) {
-  const uint32_t Bits = Get32(Bytes);
-  float Value;
-  std::memcpy(&Value, &Bits, sizeof Value);
-  return Value;
-}
-
-// A colour chunk's first child: three bytes (COLOR_24 and its linear twin) or, in files that
-// store colours as floats, three floats. Alpha is always 1. A colour chunk with no child
-// leaves the colour as it was.
-void ReadColor(TMaterial& Material, TChunk& Chunk, TColorRGBA& Color) {
-  uint8_t Buffer[12] = {};
-  uint16_t Id;
-  if (!Material.ReadSubChunk(Chunk, Buffer, sizeof Buffer, Id)) return;
-  if (Id == ChunkId::ColorF || Id == ChunkId::LinColorF) {
-    Color = {GetFloat(Buffer), GetFloat(Buffer + 4), GetFloat(Buffer + 8), 1};
-  } else {
-    ColorFromInt(Color, uint32_t(Buffer[0]) | uint32_t(Buffer[1]) << 8 | uint32_t(Buffer[2]) << 16);
-  }
-}
-
-// A percentage chunk's first child: a 16-bit integer or a float.
-bool ReadPercentage(TMaterial& Material, TChunk& Chunk, long double& Percent) {
-  uint8_t Buffer[4] = {};
-  uint16_t Id;
-  if (!Material.ReadSubChunk(Chunk, Buffer, sizeof Buffer, Id)) return false;
-  Percent = Id == ChunkId::FloatPercentage ? GetFloat(Buffer) : Get16(Buffer);
-  return true;
-}
-
-// Reads a count, makes that many zeroed records and reads the chunk's rest into them; returns
-// the count. A list shorter than its count leaves its last records zero (or partly read),
-// and they stay: faces may name them, and a zero vertex or texture coordinate is harmless.
-// What the chunk holds beyond the count's records is skipped.
-template <typename TRecord>
-int ReadRecords(TChunk& Chunk, std::vector<TRecord>& Records) {
-  uint8_t CountBytes[2] = {};
-  Chunk.ReadData(CountBytes, 2);
-  const int Count = Get16(CountBytes);
-  Records.assign(static_cast<size_t>(Count), TRecord{});
-  Chunk.ReadRest(Records.data(), Count * static_cast<int>(sizeof(TRecord)));
-  return Count;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------------------
-// The main chunk and the 3D-editor chunk share one table.
-
-void TChunk::ProcessChildren(TChunk& Parent) {
-  TChunk Child(*Model, &Parent);
-  while (Parent.HasMore()) {
-    Child.ReadHeader();
-    if (FileHandle->Broken) break;
-    switch (Child.ID) {
-      case ChunkId::Version: {
-        uint8_t Buffer[4] = {};
-        Child.ReadRest(Buffer, sizeof Buffer);
-        if (Get32(Buffer) > NewestVersion) ShowMessageBox("Unsupported file version.", "Warning");
-        break;
-      }
-      case ChunkId::EditorData:
-        // The mesh version that usually opens this chunk is not used; it is passed over as an
-        // unknown chunk, so a file that starts with a material or an object keeps it.
-        Child.ProcessChildren(Child);
-        break;
-      case ChunkId::MaterialEntry:
-        Model->AddMaterial().ReadChunk(Child);
-        break;
-      case ChunkId::NamedObject: {
-        T3DObject& Object = Model->AddObject();
-        Child.ReadString(Object.Name);
-        Object.ReadChunk(Child);
-        break;
-      }
-      default:  // the keyframer and everything else
-        Child.Skip();
-        break;
-    }
-    Parent.AddBytesRead(Child.BytesRead);
-  }
-}
 
 // ---------------------------------------------------------------------------------------
 // Materials
@@ -115,50 +18,6 @@ void TMaterialProperties::Apply() const {
 }
 
 TMaterial::TMaterial() = default;
-
-void TMaterial::ReadChunk(TChunk& Chunk) {
-  TChunk Child(*Chunk.Model, &Chunk);
-  while (Chunk.HasMore()) {
-    Child.ReadHeader();
-    if (Chunk.FileHandle->Broken) break;
-    switch (Child.ID) {
-      case ChunkId::MaterialName:
-        Child.ReadWholeText(Name);
-        break;
-      case ChunkId::Ambient:
-        ReadColor(*this, Child, Ambient.Color);
-        break;
-      case ChunkId::Diffuse:
-        ReadColor(*this, Child, Diffuse.Color);
-        break;
-      case ChunkId::Specular:
-        ReadColor(*this, Child, Specular.Color);
-        break;
-      case ChunkId::Shininess: {
-        long double Percent;
-        if (ReadPercentage(*this, Child, Percent)) {
-          Shininess = static_cast<float>(128.0L - Percent * 1.28L);
-        }
-        break;
-      }
-      case ChunkId::TextureMap:
-        ReadChunk(Child);
-        break;
-      case ChunkId::MapName:
-        Child.ReadWholeText(TextureFileName);
-        if (Chunk.Model->LoadsTextures) HasTexture = LoadTexture(TextureFileName, TextureId, false);
-        break;
-      default:
-        Child.Skip();
-        break;
-    }
-    Chunk.AddBytesRead(Child.BytesRead);
-  }
-}
-
-bool TMaterial::ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity, uint16_t& ValueId) {
-  return Chunk.ReadWrappedValue(Buffer, Capacity, ValueId);
-}
 
 void TMaterial::CopyFrom(const TMaterial& Source) {
   Name = Source.Name;
@@ -195,71 +54,6 @@ T3DObject::~T3DObject() {
   // second delete of a name. Name 0 would be ignored too, so it is not sent at all.
   if (Material.TextureId != 0) GL.glDeleteTextures(1, &Material.TextureId);
 }
-
-void T3DObject::ReadChunk(TChunk& Chunk) {
-  TChunk Child(*Chunk.Model, &Chunk);
-  while (Chunk.HasMore()) {
-    Child.ReadHeader();
-    if (Chunk.FileHandle->Broken) break;
-    switch (Child.ID) {
-      case ChunkId::TriangleMesh:
-        ReadChunk(Child);
-        break;
-      case ChunkId::PointArray:
-        ReadVertices(Child);
-        break;
-      case ChunkId::FaceArray:
-        ReadFaces(Child);
-        break;
-      case ChunkId::MaterialGroup:
-        ReadMaterialGroup(Child);
-        break;
-      case ChunkId::TexVerts:
-        ReadTexCoords(Child);
-        break;
-      default:
-        Child.Skip();
-        break;
-    }
-    Chunk.AddBytesRead(Child.BytesRead);
-  }
-}
-
-void T3DObject::ReadVertices(TChunk& Chunk) {
-  VertexCount = ReadRecords(Chunk, Vertices);
-  // The file's z axis (up in the modelling programs) becomes y.
-  for (TVector3& V : Vertices) V = {V.X, V.Z, -V.Y};
-}
-
-void T3DObject::ReadFaces(TChunk& Chunk) {
-  uint8_t Bytes[8] = {};
-  Chunk.ReadData(Bytes, 2);
-  const int Count = Get16(Bytes);
-  Faces.resize(static_cast<size_t>(Count));
-  int Read = 0;
-  for (; Read < Count; ++Read) {
-    // a, b, c and a flags word that is not used
-    if (Chunk.ReadData(Bytes, 8) < 8) break;
-    Faces[Read] = {Get16(Bytes), Get16(Bytes + 2), Get16(Bytes + 4)};
-  }
-  Faces.resize(static_cast<size_t>(Read));
-  FaceCount = Read;
-}
-
-void T3DObject::ReadMaterialGroup(TChunk& Chunk) {
-  std::string MaterialName;
-  Chunk.ReadString(MaterialName);
-  Material.Name = MaterialName;
-  for (const auto& Candidate : Chunk.Model->Materials) {
-    if (Candidate->Name == MaterialName) {
-      Material.CopyFrom(*Candidate);
-      break;
-    }
-  }
-  Chunk.Skip();  // the group's face list: the whole object is drawn with one material
-}
-
-void T3DObject::ReadTexCoords(TChunk& Chunk) { TexCoordCount = ReadRecords(Chunk, TexCoords); }
 
 void T3DObject::DropInvalidFaces() {
   const auto Invalid = [this](const TFace& F) {
@@ -385,7 +179,7 @@ void T3DModel::FinishLoading() {
 
 bool T3DModel::LoadFromFile(const std::string& FileName) {
   Clear();
-  RootChunk = std::make_unique<TChunk>(*this);
+  RootChunk = std::make_unique<TChunk>(FileHandle);
   if (!FileHandle.Open(FileName)) {
     FinishLoading();
     Outcome_ = TLoadOutcome::CannotOpen;
@@ -403,7 +197,7 @@ bool T3DModel::LoadFromFile(const std::string& FileName) {
     CalculateNormals();
   };
   try {
-    RootChunk->ProcessChildren(*RootChunk);
+    ProcessChildren(*RootChunk);
   } catch (...) {
     // An error from a texture reader ends the load; the objects read so far stay.
     MakeDrawable();

@@ -7,8 +7,9 @@
 // copies, and the GL texture of a material is shared by every object that copied it (each of
 // them deletes that name when it is freed; GL ignores the second delete).
 //
-// Loading reads the file once into memory and walks its chunk tree front to back
-// (models/Chunk.h). Vertices turn from the file's axes (x, y, z) into (x, z, -y).
+// Loading reads the file once into memory and walks its chunk tree front to back with the
+// chunk reader (models/Chunk.h); what each chunk id means, level by level, is in
+// models/ModelChunks.cpp. Vertices turn from the file's axes (x, y, z) into (x, z, -y).
 #pragma once
 
 #include <memory>
@@ -18,6 +19,8 @@
 #include "models/Chunk.h"
 #include "models/Vectors.h"
 #include "platform/GLEntryPoints.h"
+
+class T3DModel;
 
 // One GL material parameter: glMaterialfv(Face, Param, Color).
 class TMaterialProperties {
@@ -36,8 +39,9 @@ class TMaterial {
   // Never deletes a texture: the objects that copied this material own it.
   ~TMaterial() = default;
 
-  // The material's children: names, colours, shininess, texture map (recursively).
-  void ReadChunk(TChunk& Chunk);
+  // The material's children: names, colours, shininess, texture map (recursively). Model is
+  // the one being loaded: it says whether texture maps are loaded.
+  void ReadChunk(TChunk& Chunk, const T3DModel& Model);
   // Reads the value wrapped in Chunk's first child into Buffer (at most Capacity bytes; the
   // caller zero-fills it) and gives that child's id; false when Chunk holds no child.
   bool ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity, uint16_t& ValueId);
@@ -65,13 +69,14 @@ class T3DObject {
   T3DObject(const T3DObject&) = delete;
   T3DObject& operator=(const T3DObject&) = delete;
 
-  // The object's children (after its name), and those of its triangle mesh.
-  void ReadChunk(TChunk& Chunk);
+  // The object's children (after its name), and those of its triangle mesh. Model is the one
+  // being loaded: its materials are the ones a material group names.
+  void ReadChunk(TChunk& Chunk, const T3DModel& Model);
   void ReadVertices(TChunk& Chunk);
   // Reads the face records and stops there: the face list's own children (material groups,
   // smoothing groups) are then met by ReadChunk as siblings.
   void ReadFaces(TChunk& Chunk);
-  void ReadMaterialGroup(TChunk& Chunk);
+  void ReadMaterialGroup(TChunk& Chunk, const T3DModel& Model);
   void ReadTexCoords(TChunk& Chunk);
   // Drops every face that names a vertex the object does not have.
   void DropInvalidFaces();
@@ -128,6 +133,9 @@ class T3DModel {
   int MaterialCount() const { return static_cast<int>(Materials.size()); }
   int ObjectCount() const { return static_cast<int>(Objects.size()); }
   void CalculateNormals();
+  // The sibling loop of the main chunk and the 3D-editor chunk (one table serves both):
+  // materials and objects are added to this model.
+  void ProcessChildren(TChunk& Parent);
   // Frees the load-time materials and the root chunk and closes the file; runs on every
   // way out of LoadFromFile.
   void FinishLoading();

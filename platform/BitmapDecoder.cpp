@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ByteCursor.h"
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 
 namespace {
 
@@ -30,9 +32,6 @@ using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFree>;
 // rows handed on each take up to 3 bytes a pixel.
 constexpr uint64_t MaxCompressedPixels = uint64_t(4096) * 4096;
 
-uint32_t Get16(const uint8_t* B) { return uint32_t(B[0]) | uint32_t(B[1]) << 8; }
-uint32_t Get32(const uint8_t* B) { return Get16(B) | Get16(B + 2) << 16; }
-
 // SDL allocates and clears the whole picture its header claims before it reads a single
 // row, so a few bytes of header could make it take gigabytes. Returns why the claimed
 // picture cannot come from this stream (nullptr when it can, or when SDL will refuse the
@@ -44,21 +43,22 @@ const char* ClaimedSizeFault(SDL_RWops* Stream) {
   const size_t Got = SDL_RWread(Stream, H, 1, sizeof H);
   SDL_RWseek(Stream, Start, RW_SEEK_SET);
   if (Start < 0 || Total < 0 || Got < 18 || H[0] != 'B' || H[1] != 'M') return nullptr;
-  const uint32_t PixelOffset = Get32(H + 10);
-  const uint32_t InfoSize = Get32(H + 14);
+  const TByteCursor Fields(H, sizeof H);  // a field the file cuts short reads as 0
+  const uint32_t PixelOffset = Fields.U32At(10);
+  const uint32_t InfoSize = Fields.U32At(14);
   // SDL reads the fields of a header that the file cuts short as zeros and goes on.
   if (Got < (InfoSize == 12 ? 26u : sizeof H)) return "the file is shorter than its header";
   int64_t Width = 0, Height = 0;
   uint32_t Bits = 0, Compression = 0;
   if (InfoSize == 12) {  // OS/2: 16-bit sides, never compressed
-    Width = Get16(H + 18);
-    Height = Get16(H + 20);
-    Bits = Get16(H + 24);
+    Width = Fields.U16At(18);
+    Height = Fields.U16At(20);
+    Bits = Fields.U16At(24);
   } else {
-    Width = static_cast<int32_t>(Get32(H + 18));
-    Height = static_cast<int32_t>(Get32(H + 22));
-    Bits = Get16(H + 28);
-    Compression = Get32(H + 30);
+    Width = static_cast<int32_t>(Fields.U32At(18));
+    Height = static_cast<int32_t>(Fields.U32At(22));
+    Bits = Fields.U16At(28);
+    Compression = Fields.U32At(30);
   }
   const uint64_t W = static_cast<uint64_t>(Width < 0 ? -Width : Width);
   const uint64_t Rows = static_cast<uint64_t>(Height < 0 ? -Height : Height);
@@ -84,19 +84,19 @@ struct THeadersEnd {
   uint64_t Rows = 0;
 };
 
-THeadersEnd HeadersEnd(const uint8_t* H, size_t Got) {
+THeadersEnd HeadersEnd(const TByteCursor& Fields, size_t Got) {
   THeadersEnd End;
-  if (Got < 26 || H[0] != 'B' || H[1] != 'M') return End;
-  const uint32_t InfoSize = Get32(H + 14);
+  if (Got < 26 || Fields.U16At(0) != ('B' | 'M' << 8)) return End;
+  const uint32_t InfoSize = Fields.U32At(14);
   if (InfoSize == 12) {  // OS/2: 3-byte entries, a full table below 9 bits
-    const uint32_t Bits = Get16(H + 24);
+    const uint32_t Bits = Fields.U16At(24);
     End.Headers = End.Rows = 14 + 12 + (Bits <= 8 ? 3ull << Bits : 0);
     return End;
   }
   if (Got < 50) return End;
-  const uint32_t Bits = Get16(H + 28);
-  const uint32_t Compression = Get32(H + 30);
-  const uint32_t ColorsUsed = Get32(H + 46);
+  const uint32_t Bits = Fields.U16At(28);
+  const uint32_t Compression = Fields.U32At(30);
+  const uint32_t ColorsUsed = Fields.U32At(46);
   uint64_t Fixed = 14 + uint64_t(InfoSize);
   if (InfoSize == 40 && Compression == 3) Fixed += 12;
   if (InfoSize == 40 && Compression == 6) Fixed += 16;
@@ -116,8 +116,9 @@ SDL_RWops* WithRowsAfterTheHeaders(SDL_RWops* Stream, std::vector<uint8_t>& Copy
   uint8_t H[50] = {};
   const size_t Got = SDL_RWread(Stream, H, 1, sizeof H);
   SDL_RWseek(Stream, Start, RW_SEEK_SET);
-  const THeadersEnd End = HeadersEnd(H, Got);
-  if (Start < 0 || Total < Start || End.Headers == 0 || Get32(H + 10) >= End.Headers ||
+  const TByteCursor Fields(H, sizeof H);
+  const THeadersEnd End = HeadersEnd(Fields, Got);
+  if (Start < 0 || Total < Start || End.Headers == 0 || Fields.U32At(10) >= End.Headers ||
       uint64_t(Total - Start) < End.Rows || Total - Start > INT32_MAX)
     return Stream;
   Copy.resize(static_cast<size_t>(Total - Start));
@@ -162,7 +163,13 @@ TBitmap24 Decode(SDL_RWops* Stream, const std::string& Name) {
 }  // namespace
 
 TBitmap24 DecodeBitmap24(const std::string& FileName) {
-  return Decode(SDL_RWFromFile(FileName.c_str(), "rb"), FileName);
+  std::vector<uint8_t> Bytes;
+  const TFileRead Read = ReadWholeFile(FileName, Bytes);
+  // A file that cannot be read whole is handed to SDL as it stands, so that its refusal
+  // carries SDL's own reason.
+  if (Read.Status != TReadStatus::Done || Bytes.size() > static_cast<size_t>(INT32_MAX))
+    return Decode(SDL_RWFromFile(FileName.c_str(), "rb"), FileName);
+  return Decode(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), FileName);
 }
 
 TBitmap24 DecodeBitmap24FromMemory(const void* Data, size_t Size, const std::string& Name) {

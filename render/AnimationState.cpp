@@ -11,3 +11,21 @@ void ResetAnimationState() {
   MercuryAngle = VenusAngle = EarthAngle = MoonAngle = MarsAngle = JupiterAngle = SaturnAngle =
       UranusAngle = NeptuneAngle = 0;
 }
+
+TAnimationSnapshot TakeAnimationSnapshot() {
+  return {PlanetsRunning, MercuryAngle, VenusAngle, EarthAngle, MoonAngle, MarsAngle,
+          JupiterAngle, SaturnAngle, UranusAngle, NeptuneAngle};
+}
+
+void RestoreAnimationSnapshot(const TAnimationSnapshot& Snapshot) {
+  PlanetsRunning = Snapshot.PlanetsRunning;
+  MercuryAngle = Snapshot.Mercury;
+  VenusAngle = Snapshot.Venus;
+  EarthAngle = Snapshot.Earth;
+  MoonAngle = Snapshot.Moon;
+  MarsAngle = Snapshot.Mars;
+  JupiterAngle = Snapshot.Jupiter;
+  SaturnAngle = Snapshot.Saturn;
+  UranusAngle = Snapshot.Uranus;
+  NeptuneAngle = Snapshot.Neptune;
+}

@@ -13,6 +13,16 @@ extern bool PlanetsRunning;
 extern double MercuryAngle, VenusAngle, EarthAngle, MoonAngle, MarsAngle, JupiterAngle,
     SaturnAngle, UranusAngle, NeptuneAngle;
 
+// The part of the animation state that a scene draw moves: the run flag and the nine angles.
+// A copy lets a pass work out where the bodies will be a few draws on and then put the real
+// state back.
+struct TAnimationSnapshot {
+  bool PlanetsRunning;
+  double Mercury, Venus, Earth, Moon, Mars, Jupiter, Saturn, Uranus, Neptune;
+};
+TAnimationSnapshot TakeAnimationSnapshot();
+void RestoreAnimationSnapshot(const TAnimationSnapshot& Snapshot);
+
 // The start values: frame 0, planets running, every angle 0. Start-up sets them, and a test
 // starts from them with this one call.
 void ResetAnimationState();

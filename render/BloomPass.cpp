@@ -1,6 +1,7 @@
 #include "render/BloomPass.h"
 
 #include "platform/GLEntryPoints.h"
+#include "render/AnimationState.h"
 #include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
@@ -9,6 +10,10 @@
 #include "render/Shaders.h"
 
 namespace {
+
+// The scene draws that follow the bloom pass in a frame: one per cube-map face and the final
+// view.
+constexpr int ScenesDrawnAfterBloom = 7;
 
 void ClearBloomArea() {
   GL.glClearColor(0, 0, 0, 0.5f);
@@ -33,12 +38,25 @@ TEyePos BloomPass() {
 
   SetLight0();
 
-  // Both teapots and the whole scene give the glow source; this is one of the frame's eight
-  // scene draws.
+  // Both teapots and the whole scene give the glow source. The glow is added over the final
+  // view, which sees the planets seven draws later (six cube faces and itself, all at the
+  // next frame's count): drawn where they stand now, each glow would trail its body (by 140
+  // degrees for Mercury in the fast window). So the source is drawn at the angles the final
+  // view will use, worked out on a copy; then the real state takes this draw's one step.
   GL.glUseProgram(BloomProgram);
+  const TAnimationSnapshot Now = TakeAnimationSnapshot();
+  AdvancePlanetsAsDrawAt(FrameCount);
+  for (int Draw = 0; Draw < ScenesDrawnAfterBloom; ++Draw) AdvancePlanetsAsDrawAt(FrameCount + 1);
+  // The mirror teapot gives no light of its own: it only hides what lies behind it, so it
+  // writes depth and no colour. (What it reflects is not known yet: the cube map is
+  // captured after this pass.)
+  GL.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   DrawTeapot1();
+  GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   DrawTeapot2();
-  DrawScene();
+  DrawSceneAsItStands();
+  RestoreAnimationSnapshot(Now);
+  AdvancePlanetsAsDrawAt(FrameCount);  // this is one of the frame's eight scene draws
   CopyBloomArea(SceneTexture);
 
   // No clear before the quad: it lies on the near plane and passes the depth test everywhere.

@@ -5,6 +5,7 @@
 #include "render/CompositePass.h"
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
+#include "render/SceneLight.h"
 #include "render/Shaders.h"
 #include "render/ViewCulling.h"
 
@@ -33,6 +34,12 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
   GL.glColor3f(1, 1, 1);
   GL.glClearColor(0, 0, 0, 0);
   GL.glViewport(0, 0, CubeFaceSize, CubeFaceSize);
+  // The faces' views mirror the world through the capture point (the scene's shaders see the
+  // mirroring in the view's handedness and keep front faces front). Light 0's direction is
+  // stored for the camera's view: each face sets it again under its own view, so the faces
+  // are lit from the world direction the camera's view is lit from.
+  GLfloat CameraLight[4];
+  GL.glGetLightfv(GL_LIGHT0, GL_POSITION, CameraLight);
   for (int I = 0; I < 6; ++I) {
     ClearCorner(CubeFaceSize);
     GL.glLoadIdentity();
@@ -43,6 +50,8 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
     GL.glRotatef(90, 1, 0, 0);
     GL.glTranslatef(CaptureX, CaptureY, CaptureZ);
     GL.glScalef(-1, -1, -1);
+    // Light 0 comes from the same world direction as in the camera's view.
+    GL.glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
 
     CompositePass();
 
@@ -51,6 +60,11 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
     GL.glCopyTexSubImage2D(CubeFaceTargets[I], 0, 0, 0, 0, 0, CubeFaceSize, CubeFaceSize);
     GL.glDisable(GL_TEXTURE_CUBE_MAP);
   }
+  // Back to the direction the final view expects (stored in eye coordinates as they are).
+  GL.glPushMatrix();
+  GL.glLoadIdentity();
+  GL.glLightfv(GL_LIGHT0, GL_POSITION, CameraLight);
+  GL.glPopMatrix();
 }
 
 void DrawReflectiveTeapot() {

@@ -46,6 +46,14 @@ const TBody Bodies[] = {
 };
 constexpr double MoonNormalStep = 13, MoonFastStep = 10;
 
+bool InFastWindow(int AtFrame) { return AtFrame > FastWindowAfter && AtFrame < FastWindowBefore; }
+
+void AdvanceAngles(bool FastMode) {
+  if (!PlanetsRunning) return;
+  for (const TBody& Body : Bodies) *Body.Angle += FastMode ? Body.FastStep : Body.NormalStep;
+  MoonAngle += FastMode ? MoonFastStep : MoonNormalStep;
+}
+
 void DrawSlot(int Slot) {
   T3DModel* Model = Models[static_cast<size_t>(Slot)].get();
   if (!Model) return;
@@ -83,13 +91,27 @@ void DrawScene() {
   if (!RoomLast) DrawRoom();
   DrawTable();
   DrawSun();
-  if (FrameCount > FastWindowAfter && FrameCount < FastWindowBefore) {
+  if (InFastWindow(FrameCount)) {
     PlanetsRunning = true;
     DrawSolarSystem(true);
   } else {
     DrawSolarSystem(false);
   }
   if (RoomLast) DrawRoom();
+}
+
+void AdvancePlanetsAsDrawAt(int AtFrame) {
+  const bool Fast = InFastWindow(AtFrame);
+  if (Fast) PlanetsRunning = true;
+  AdvanceAngles(Fast);
+}
+
+void DrawSceneAsItStands() {
+  if (!SceneProgramCurrent()) DrawRoom();
+  DrawTable();
+  DrawSun();
+  DrawBodies();
+  if (SceneProgramCurrent()) DrawRoom();
 }
 
 void DrawSun() {
@@ -132,10 +154,11 @@ void DrawTeapot2() {
 }
 
 void DrawSolarSystem(bool FastMode) {
-  if (PlanetsRunning) {
-    for (const TBody& Body : Bodies) *Body.Angle += FastMode ? Body.FastStep : Body.NormalStep;
-    MoonAngle += FastMode ? MoonFastStep : MoonNormalStep;
-  }
+  AdvanceAngles(FastMode);
+  DrawBodies();
+}
+
+void DrawBodies() {
   for (const TBody& Body : Bodies) {
     GL.glPushMatrix();
     GL.glRotated(*Body.Angle, 0, 0, 1);

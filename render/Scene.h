@@ -27,6 +27,12 @@ void ReleaseModels();
 // gives the same picture for less work). Between frames 1171 and 2439 the planets race and
 // cannot be paused. Each call advances the planets once.
 void DrawScene();
+// What one scene draw at frame AtFrame does to the animation state, without drawing: inside
+// the fast window the planets are made to run, and then (when they run) every angle takes
+// one increment of that frame's mode.
+void AdvancePlanetsAsDrawAt(int AtFrame);
+// Room, table, sun and solar system at the current angles, advancing nothing.
+void DrawSceneAsItStands();
 void DrawSun();
 void DrawTable();
 void DrawTeapot1();  // spins with EarthAngle about the vertical line through (124, -4)
@@ -34,3 +40,5 @@ void DrawTeapot2();  // spins the other way about the vertical line through (104
 // Advances every orbit angle by its increment of the mode (when the planets run), then draws
 // the planets and the Moon.
 void DrawSolarSystem(bool FastMode);
+// The planets and the Moon at their current angles.
+void DrawBodies();

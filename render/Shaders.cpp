@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/UglContext.h"
+#include "render/ShaderText.h"
 
 GLuint VertexShaders[ShaderProgramCount] = {};
 GLuint FragmentShaders[ShaderProgramCount] = {};

@@ -10,15 +10,31 @@
 //   from the vertex colour alone, so a texture left bound by an earlier draw never tints them.
 // - Room texels, and no others, carry alpha 0. The room sends no normals (it takes whatever
 //   the last vertex before it left), so it is shown at its images' own brightness, unlit.
+// - Light-giving texels (the sun's) carry alpha 1 to 4 of 255; every other texture more.
+//   The sun is not lit: it shines, darker and redder towards its limb, where the faculae
+//   (its brightest grains) stand out. Its outline is the true sphere's (see textureComb.vert).
 uniform sampler2D Texture;
 
 varying vec2 TexCoord;
 varying vec3 EyeNormal;
 varying vec3 EyePosition;
 varying vec4 VertexColor;
+varying float Handedness;
+varying float BodyRadius;
 
 const float AmbientShare = 0.45;  // light 0's ambient is full white; at face value it flattens
 const float DiffuseShare = 0.75;  // every surface to its plain colour
+const float LightAlphaBelow = 4.5 / 255.0;
+
+// The sun seen at cosine Mu between its surface normal and the view.
+vec3 SunSurface(vec3 Texel, float Mu)
+{
+    float Edge = 1.0 - Mu;
+    float Limb = 1.0 - 0.62 * Edge - 0.20 * Edge * Edge;
+    vec3 Colour = Texel * Limb * mix(vec3(1.0, 0.72, 0.45), vec3(1.0), sqrt(Mu));
+    float Facula = smoothstep(0.78, 0.95, dot(Texel, vec3(0.299, 0.587, 0.114)));
+    return Colour + 0.6 * Facula * pow(Edge, 1.5) * vec3(1.0, 0.88, 0.62);
+}
 
 void main()
 {
@@ -39,9 +55,23 @@ void main()
         return;
     }
 
+    if (Textured && Texel.a < LightAlphaBelow) {
+        // The eye ray through this pixel against the sphere about the model's origin.
+        vec3 D = normalize(EyePosition);
+        vec3 Centre = gl_ModelViewMatrix[3].xyz;
+        float B = dot(D, Centre);
+        float Reach = B * B - dot(Centre, Centre) + BodyRadius * BodyRadius;
+        if (Reach < 0.0)
+            discard;
+        vec3 Normal = normalize(D * (B - sqrt(Reach)) - Centre);
+        gl_FragColor = vec4(SunSurface(Texel.rgb, max(dot(Normal, -D), 0.0)), 1.0);
+        return;
+    }
+
     vec3 Albedo = Textured ? Texel.rgb : VertexColor.rgb;
     vec3 N = normalize(EyeNormal);
-    if (!gl_FrontFacing)
+    // A mirroring view turns front faces clockwise on screen: they are still front faces.
+    if (gl_FrontFacing != (Handedness > 0.0))
         N = -N;
     vec3 L = normalize(gl_LightSource[0].position.xyz);
     vec3 V = normalize(-EyePosition);

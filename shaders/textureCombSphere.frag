@@ -11,6 +11,7 @@ varying vec2 TexCoord;
 varying vec3 EyeNormal;
 varying vec3 EyePosition;
 varying vec4 VertexColor;
+varying float Handedness;
 
 const float AmbientShare = 0.45;
 const float DiffuseShare = 0.75;
@@ -27,7 +28,8 @@ void main()
 
     vec3 Albedo = Textured ? Texel.rgb : VertexColor.rgb;
     vec3 N = normalize(EyeNormal);
-    if (!gl_FrontFacing)
+    // A mirroring view turns front faces clockwise on screen: they are still front faces.
+    if (gl_FrontFacing != (Handedness > 0.0))
         N = -N;
     vec3 L = normalize(gl_LightSource[0].position.xyz);
     vec3 V = normalize(-EyePosition);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "textures/ByteCursor.h"
+#include "platform/ByteCursor.h"
 
 namespace {
 
@@ -60,16 +60,16 @@ void ConvertRow(const uint8_t* Source, uint8_t* Target, uint32_t Width, uint16_t
         Target[2] = Source[0];
       }
       break;
-    case 32:
-      for (uint32_t X = 0; X < Width; ++X, Source += 4) {
-        const uint32_t Pixel = uint32_t(Source[0]) | (uint32_t(Source[1]) << 8) | (uint32_t(Source[2]) << 16) |
-                               (uint32_t(Source[3]) << 24);
+    case 32: {
+      TByteCursor Row(Source, size_t(Width) * 4);
+      for (uint32_t Pixel = 0; Row.U32(Pixel);) {
         *Target++ = static_cast<uint8_t>(Pixel >> Fields.Red);
         *Target++ = static_cast<uint8_t>(Pixel >> Fields.Green);
         *Target++ = static_cast<uint8_t>(Pixel >> Fields.Blue);
         if (Fields.Alpha >= 0) *Target++ = static_cast<uint8_t>(Pixel >> Fields.Alpha);
       }
       break;
+    }
     default: {
       // 1, 4 or 8 bits an index, the leftmost pixel in the highest bits of each byte.
       const unsigned PerByte = 8 / BitCount;

@@ -1,11 +1,7 @@
 #include "textures/TextureFiles.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -62,28 +58,12 @@ std::string ResolveTextureFile(const std::string& Name) {
   return Matches == 1 ? Found : std::string();
 }
 
-TReadStatus ReadWholeFile(const std::string& Path, std::vector<uint8_t>& Bytes) {
-  const int File = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (File < 0) return TReadStatus::CannotOpen;
-  struct stat Info;
-  if (fstat(File, &Info) != 0 || !S_ISREG(Info.st_mode)) {
-    close(File);
-    return TReadStatus::CannotOpen;
-  }
-  Bytes.resize(static_cast<size_t>(Info.st_size));
-  size_t Done = 0;
-  while (Done < Bytes.size()) {
-    const ssize_t Count = read(File, Bytes.data() + Done, Bytes.size() - Done);
-    if (Count < 0 && errno == EINTR) continue;
-    if (Count <= 0) break;
-    Done += static_cast<size_t>(Count);
-  }
-  close(File);
-  if (Done != Bytes.size()) {
-    Bytes.clear();
-    return TReadStatus::CannotRead;
-  }
-  return TReadStatus::Done;
+TReadStatus ReadTextureFile(const std::string& Path, std::vector<uint8_t>& Bytes) {
+  const TFileRead Read = ReadWholeFile(Path, Bytes, TFileKinds::RegularFilesOnly);
+  if (Read.Status == TReadStatus::CannotOpen) return TReadStatus::CannotOpen;
+  if (Read.Status == TReadStatus::Done && !Read.Shorter) return TReadStatus::Done;
+  Bytes.clear();
+  return TReadStatus::CannotRead;
 }
 
 std::string UpperCaseTail(const std::string& Name) {

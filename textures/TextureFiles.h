@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileBytes.h"
+
 // The path to open for Name, or "" when there is none: Name is empty, absolute, or has a
 // ".." component; or neither Name itself nor exactly one entry of its folder whose name
 // equals Name's last component ignoring ASCII letter case is a regular file. The folder part
 // of Name is taken as written.
 std::string ResolveTextureFile(const std::string& Name);
 
-enum class TReadStatus { Done, CannotOpen, CannotRead };
-
 // Reads the whole of Path into Bytes: the readers look at a file once, from memory.
-// CannotOpen also covers anything that is not a regular file.
-TReadStatus ReadWholeFile(const std::string& Path, std::vector<uint8_t>& Bytes);
+// CannotOpen also covers anything that is not a regular file; a file that ends before the
+// size it had when opened, like a failed read, is CannotRead and leaves Bytes empty.
+TReadStatus ReadTextureFile(const std::string& Path, std::vector<uint8_t>& Bytes);
 
 // Name's last four characters (the whole name when shorter), ASCII letters upper-cased:
 // what `LoadTexture` dispatches on.

@@ -79,7 +79,7 @@ bool LoadBMPTexture(const std::string& FileName, GLuint& Texture, bool FromResou
   if (FromResource) return ReportMissingResource(FileName, "BMP Texture");
   const std::string Path = ResolveTextureFile(FileName);
   std::vector<uint8_t> Bytes;
-  const TReadStatus Read = Path.empty() ? TReadStatus::CannotOpen : ReadWholeFile(Path, Bytes);
+  const TReadStatus Read = Path.empty() ? TReadStatus::CannotOpen : ReadTextureFile(Path, Bytes);
   if (Read == TReadStatus::CannotOpen) {
     ShowMessageBox("Error opening " + FileName, BmpCaption);
     return false;
@@ -111,7 +111,7 @@ bool LoadJPGTexture(const std::string& FileName, GLuint& Texture, bool FromResou
   const std::string CannotLoad = "Couldn't load JPG - \"" + FileName + "\"";
   const std::string Path = ResolveTextureFile(FileName);
   std::vector<uint8_t> Bytes;
-  if (Path.empty() || ReadWholeFile(Path, Bytes) != TReadStatus::Done) {
+  if (Path.empty() || ReadTextureFile(Path, Bytes) != TReadStatus::Done) {
     ShowMessageBox(CannotLoad, BmpCaption);
     return false;
   }
@@ -141,7 +141,7 @@ bool LoadTGATexture(const std::string& FileName, GLuint& Texture, bool FromResou
     return false;
   }
   std::vector<uint8_t> Bytes;
-  switch (ReadWholeFile(Path, Bytes)) {
+  switch (ReadTextureFile(Path, Bytes)) {
     case TReadStatus::Done:
       break;
     case TReadStatus::CannotOpen:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "textures/ByteCursor.h"
+#include "platform/ByteCursor.h"
 
 namespace {
 
@@ -88,8 +88,9 @@ TTgaResult DecodeTga(const uint8_t* Data, size_t Size, const TImageLimits& Limit
   const uint8_t IdLength = Header[0];
   const uint8_t ColourMapType = Header[1];
   const uint8_t ImageType = Header[2];
-  const uint32_t Width = Header[12] | (Header[13] << 8);
-  const uint32_t Height = Header[14] | (Header[15] << 8);
+  const TByteCursor Fields(Header, TgaHeaderSize);
+  const uint32_t Width = Fields.U16At(12);
+  const uint32_t Height = Fields.U16At(14);
   const uint8_t Depth = Header[16];
   const uint8_t Descriptor = Header[17];
 

@@ -41,9 +41,11 @@ struct TBodyPlan {
   double Exponent;
 };
 
+// The sun's outline and shading are the true sphere's, worked out per pixel by the scene's
+// shaders from its mesh: the mesh only has to cover the sphere, so it stays coarse.
 // Jupiter and Saturn are drawn with the quarter turn about x; the other bodies as loaded.
 const TBodyPlan Bodies[] = {
-    {"sun.3ds", "Sun", "sun.jpg", 15.0, 1.0, TModelFrame::FileMinusYUp, 18, 10, 255, 0, 1},
+    {"sun.3ds", "Sun", "sun.tga", 15.0, 1.0, TModelFrame::FileMinusYUp, 14, 8, 255, 0, 1},
     {"moon.3ds", "Moon", "moon.bmp", 0.30, 0.01, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
     {"mercury.3ds", "Mercury", "mercury.bmp", 0.8, 0.0185, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
     {"venus.3ds", "Venus", "venus.jpg", 0.85, 0.047, TModelFrame::FileMinusYUp, 6, 5, 50, 40, 12},
@@ -110,6 +112,20 @@ TModelSpec BuildTable() {
   AddBox(Rails, {Ax0 - Board / 2, Ay0, Z0}, {Ax0 + Board / 2, Ay1, Z1}, TexelsPerUnit, {5});
   AddBox(Rails, {Ax1 - Board / 2, Ay0, Z0}, {Ax1 + Board / 2, Ay1, Z1}, TexelsPerUnit, {5});
   Model.Objects.push_back(Rails);
+  // The second teapot is placed 40 world units above the first, over the world point
+  // (104, -44): a turned stand on the table top carries it there, a square foot, a
+  // column and a tray whose top is the teapot's floor (the model's z = 8, the world's -20).
+  const double StandX = (104.0 - 150.0) / 10.0, StandY = (-44.0 + 70.0) / 10.0, Tray = 8.0;
+  TMeshObject Stand{"TeapotStand", Wood.Name};
+  auto Block = [&](double Half, double Z0, double Z1) {
+    AddBox(Stand, {StandX - Half, StandY - Half, Z0}, {StandX + Half, StandY + Half, Z1}, TexelsPerUnit, {4});
+  };
+  Block(1.1, Top, Top + 0.3);         // foot, standing on the top
+  Block(0.8, Top + 0.3, Top + 0.55);  // its step
+  Block(0.32, Top + 0.55, Tray - 0.45);  // column
+  Block(0.6, Tray - 0.45, Tray - 0.25);  // collar
+  Block(1.0, Tray - 0.25, Tray);      // tray
+  Model.Objects.push_back(Stand);
   return Model;
 }
 

@@ -88,21 +88,56 @@ TImage PaintSun(int Width, int Height) {
   const std::vector<std::pair<double, TColor>> Stops = {
       {0.20, Rgb(200, 70, 5)}, {0.45, Rgb(242, 128, 20)}, {0.65, Rgb(255, 178, 48)},
       {0.85, Rgb(255, 218, 108)}, {1.00, Rgb(255, 240, 175)}};
-  return PaintSphereMap(Width, Height, 3, [&](const TVec3& D, double Latitude, double, double&) {
+  // Sunspots in the active belts either side of the equator: a dark umbra inside a lighter,
+  // streaked penumbra, with faculae (bright patches) round each group.
+  struct TSpot {
+    TVec3 Centre;
+    double Radius;  // the penumbra's, as a chord on the unit sphere
+  };
+  TRandom Random(102);
+  std::vector<TSpot> Spots;
+  for (int I = 0; I < 16; ++I) {
+    const double Latitude = (Random.Uniform() < 0.5 ? -1 : 1) * Random.Range(8, 32) * Degrees;
+    const double Longitude = Random.Range(0, 2 * M_PI);
+    const TVec3 Centre{std::cos(Latitude) * std::cos(Longitude), std::cos(Latitude) * std::sin(Longitude),
+                       std::sin(Latitude)};
+    const double Radius = Random.Range(0.02, 0.06);
+    Spots.push_back({Centre, Radius});
+    // A smaller follower or two beside the larger ones, as spots come in groups.
+    if (Radius > 0.028)
+      for (int F = 0; F < 2; ++F)
+        Spots.push_back({Normalized(Centre + TVec3{Random.Range(-0.08, 0.08), Random.Range(-0.08, 0.08),
+                                                   Random.Range(-0.02, 0.02)}),
+                         Radius * Random.Range(0.3, 0.55)});
+  }
+  TImage Image = PaintSphereMap(Width, Height, 4, [&](const TVec3& D, double Latitude, double, double& Alpha) {
+    // Light-giving texels carry alpha 2 of 255: the scene's shaders read alpha 1 to 4 as the
+    // sun's surface, which shines instead of being lit and alone gives the glow.
+    Alpha = 2.0 / 255.0;
+    // Granulation: bright cells parted by dark lanes, over a faint supergranular pattern.
     const TVec3 Warp{Noise.Fractal(D * 2.0, 3), Noise.Fractal(D * 2.0 + TVec3{5, 1, 3}, 3), 0};
-    const double Cells = Noise.Turbulence(D * 5.0 + Warp * 0.8, 6);
-    const double Grain = Noise.Fractal(D * 24.0, 3);
-    double Level = 0.42 + 0.55 * Cells + 0.12 * Grain;
-    // A few spots in the active belts either side of the equator.
-    const double Belt = SmoothStep(5, 12, std::fabs(Latitude) / Degrees) *
-                        SmoothStep(38, 28, std::fabs(Latitude) / Degrees);
-    const double Spot = Noise.Fractal(D * 3.5 + TVec3{9, 9, 9}, 4) * Belt;
-    const double Umbra = SmoothStep(0.34, 0.40, Spot), Penumbra = SmoothStep(0.26, 0.34, Spot);
+    const double Cells = Noise.Turbulence(D * 5.0 + Warp * 0.8, 4);
+    const double Granule = 1.0 - std::fabs(Noise.Sample(D * 30.0 + Warp * 0.3));
+    const double Fine = Noise.Fractal(D * 70.0, 2);
+    double Level = 0.50 + 0.08 * Cells + 0.24 * Granule * Granule + 0.04 * Fine;
+    double Umbra = 0, Penumbra = 0, Facula = 0;
+    for (const TSpot& Spot : Spots) {
+      const TVec3 Offset = D - Spot.Centre;
+      const double T = Length(Offset) / Spot.Radius;
+      if (T > 3.2) continue;
+      // Filaments run outwards from the umbra: noise across the spot's radial direction.
+      const double Streak = Noise.Sample(Normalized(Offset + Spot.Centre * 1e-4) * 14.0 + Spot.Centre * 7.0);
+      Penumbra = std::max(Penumbra, SmoothStep(1.0, 0.9, T) * (0.75 + 0.25 * Streak));
+      Umbra = std::max(Umbra, SmoothStep(0.46, 0.36, T));
+      Facula = std::max(Facula, SmoothStep(1.0, 1.3, T) * SmoothStep(3.2, 1.8, T));
+    }
+    Level += 0.22 * Facula * std::max(0.0, Noise.Fractal(D * 30.0, 2) + 0.4);
     TColor Color = Ramp(Stops, Level);
-    Color = MixColor(Color, Rgb(185, 80, 15), 0.6 * Penumbra);
-    Color = MixColor(Color, Rgb(90, 30, 5), 0.85 * Umbra);
-    return CalmPoles(Color, Rgb(255, 190, 70), Latitude);
+    Color = MixColor(Color, Rgb(150, 62, 12), 0.85 * Penumbra);
+    Color = MixColor(Color, Rgb(45, 14, 4), 0.95 * Umbra);
+    return CalmPoles(Color, Rgb(255, 200, 80), Latitude);
   });
+  return Image;
 }
 
 TImage PaintMercury(int Width, int Height) {

@@ -46,7 +46,7 @@ void WriteTextures(const std::string& Dir) {
   // The room's pictures stay at 512 or below: the room's display list keeps their mipmap
   // chains and replays them on every scene draw.
   const TTextureFile Files[] = {
-      {"sun.jpg", 1024, 512, TFormat::Jpeg, PaintSun},
+      {"sun.tga", 1024, 512, TFormat::Tga, PaintSun},
       {"mercury.bmp", 512, 256, TFormat::Bmp24, PaintMercury},
       {"venus.jpg", 512, 256, TFormat::Jpeg, PaintVenus},
       {"earth.jpg", 1024, 512, TFormat::Jpeg, PaintEarth},

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/Benchmark.h"
+#include "app/BenchmarkReport.h"
+#include "platform/ProcessProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

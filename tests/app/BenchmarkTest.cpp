@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Benchmark.h"
+#include "app/BenchmarkReport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -39,9 +39,10 @@ struct TExpectedModel {
 const std::vector<TExpectedModel> ExpectedModels = {
     {"stol.3ds",
      {{"TableTop", "Walnut", "wood.jpg"}, {"TableLeg1", "Walnut", "wood.jpg"}, {"TableLeg2", "Walnut", "wood.jpg"},
-      {"TableLeg3", "Walnut", "wood.jpg"}, {"TableLeg4", "Walnut", "wood.jpg"}, {"TableApron", "Walnut", "wood.jpg"}}},
+      {"TableLeg3", "Walnut", "wood.jpg"}, {"TableLeg4", "Walnut", "wood.jpg"}, {"TableApron", "Walnut", "wood.jpg"},
+      {"TeapotStand", "Walnut", "wood.jpg"}}},
     {"mirror.3ds", {{"Frame", "GiltFrame", "mirrorframe.bmp"}, {"Pane", "MirrorGlass", ""}}},
-    {"sun.3ds", {{"Sun", "SunSurface", "sun.jpg"}}},
+    {"sun.3ds", {{"Sun", "SunSurface", "sun.tga"}}},
     {"moon.3ds", {{"Moon", "MoonSurface", "moon.bmp"}}},
     {"mercury.3ds", {{"Mercury", "MercurySurface", "mercury.bmp"}}},
     {"venus.3ds", {{"Venus", "VenusSurface", "venus.jpg"}}},
@@ -276,11 +277,13 @@ TEST_F(GeneratedAssets, SaturnsRingsLieInTheOrbitalPlane) {
 // stands; the teapot spins about its own body.
 TEST_F(GeneratedAssets, TableStandsOnTheFloorAndTheTeapotOnTheTable) {
   const auto Table = Load("stol.3ds");
+  // The top board's upper face is the table top; the stand on it rises higher.
   double Lowest = 1e9, Highest = -1e9, TopX0 = 1e9, TopX1 = -1e9, TopY0 = 1e9, TopY1 = -1e9;
   for (const auto& Object : Table->Objects)
     for (const TVector3& V : Object->Vertices) {
       const TPoint P = Placed(V, 10.0, true);
       Lowest = std::min(Lowest, -100 + P.Z);
+      if (Object->Name != "TableTop") continue;
       Highest = std::max(Highest, -100 + P.Z);
       TopX0 = std::min(TopX0, 150 + P.X);
       TopX1 = std::max(TopX1, 150 + P.X);
@@ -321,6 +324,42 @@ TEST_F(GeneratedAssets, TableStandsOnTheFloorAndTheTeapotOnTheTable) {
   const T3DObject& Shell = *Teapot->Objects[0];
   for (size_t i = 0; i < Shell.Vertices.size(); ++i)
     ASSERT_GT(Dot(Loaded(Shell.Vertices[i]) - Body, Loaded(Shell.Normals[i])), 0.0) << "vertex " << i;
+}
+
+// The second teapot is placed 40 units above the first: something on the table carries it.
+// Under its spin axis (104, -44) the highest surface of the table model is its floor, and
+// that surface is wide enough to hold the teapot's body.
+TEST_F(GeneratedAssets, TheSecondTeapotStandsOnTheTable) {
+  const auto Teapot = Load("teapot.3ds");
+  double Bottom = 1e9;
+  for (const auto& Object : Teapot->Objects)
+    for (const TVector3& V : Object->Vertices) Bottom = std::min(Bottom, -20 + Placed(V, 1.5, true).Z);
+  const auto Table = Load("stol.3ds");
+  // The highest face of the table model over each of a few points round the axis.
+  auto SurfaceAt = [&](double X, double Y) {
+    double Height = -1e9;
+    for (const auto& Object : Table->Objects)
+      for (const TFace& F : Object->Faces) {
+        TPoint C[3];
+        const int32_t K[3] = {F.A, F.B, F.C};
+        for (int I = 0; I < 3; ++I) {
+          const TPoint P = Placed(Object->Vertices[static_cast<size_t>(K[I])], 10.0, true);
+          C[I] = {150 + P.X, -70 + P.Y, -100 + P.Z};
+        }
+        // Barycentric test in the xy plane; a vertical face has no area there.
+        const double D = (C[1].Y - C[2].Y) * (C[0].X - C[2].X) + (C[2].X - C[1].X) * (C[0].Y - C[2].Y);
+        if (std::fabs(D) < 1e-9) continue;
+        const double A = ((C[1].Y - C[2].Y) * (X - C[2].X) + (C[2].X - C[1].X) * (Y - C[2].Y)) / D;
+        const double B = ((C[2].Y - C[0].Y) * (X - C[2].X) + (C[0].X - C[2].X) * (Y - C[2].Y)) / D;
+        if (A < 0 || B < 0 || A + B > 1) continue;
+        Height = std::max(Height, A * C[0].Z + B * C[1].Z + (1 - A - B) * C[2].Z);
+      }
+    return Height;
+  };
+  for (const auto& Offset : {std::pair<double, double>{0, 0}, {5, 0}, {-5, 0}, {0, 5}, {0, -5}}) {
+    SCOPED_TRACE(std::to_string(Offset.first) + ", " + std::to_string(Offset.second));
+    EXPECT_NEAR(SurfaceAt(104 + Offset.first, -44 + Offset.second), Bottom, 0.05);
+  }
 }
 
 // No body touches the sun or a body on another orbit, the Moon stays clear of the Earth, and

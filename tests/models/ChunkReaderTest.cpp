@@ -6,17 +6,17 @@
 
 #include "assets/writers/ThreeDSWriter.h"
 #include "models/Chunk.h"
-#include "models/Unit3DS.h"
+#include "models/ChunkIds.h"
 
 namespace {
 
-// A model whose stream holds Bytes, and a root chunk (no parent) over it.
+// A stream that holds Bytes, and a root chunk (no parent) over it.
 struct TReader {
-  explicit TReader(std::vector<uint8_t> Bytes) { Model.FileHandle.Assign(std::move(Bytes)); }
-  T3DModel Model;
-  TChunk Root{Model};
-  int64_t Position() const { return Model.FileHandle.Position(); }
-  bool Broken() const { return Model.FileHandle.Broken; }
+  explicit TReader(std::vector<uint8_t> Bytes) { Stream.Assign(std::move(Bytes)); }
+  TChunkStream Stream;
+  TChunk Root{Stream};
+  int64_t Position() const { return Stream.Position(); }
+  bool Broken() const { return Stream.Broken; }
 };
 
 std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> Parts) {
@@ -55,7 +55,7 @@ TEST(ChunkReader, SkipPassesOverChildrenInOneMoveAndCreditsTheParent) {
   Parent.Add(Unknown).Add(T3DSChunk(0x6666).U8(9));
   TReader R(Parent.Bytes());
   R.Root.ReadHeader();
-  TChunk Child(R.Model, &R.Root);
+  TChunk Child(R.Stream, &R.Root);
   Child.ReadHeader();
   EXPECT_EQ(Child.ID, 0x7777);
   Child.Skip();
@@ -183,7 +183,7 @@ TEST(ChunkReader, BrokenHeadersStopTheLoops) {
     TReader R(Concat({Parent.Bytes(), {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}));
     R.Root.ReadHeader();
     ASSERT_TRUE(R.Root.HasMore()) << Case.What;
-    TChunk Child(R.Model, &R.Root);
+    TChunk Child(R.Stream, &R.Root);
     EXPECT_EQ(Child.ReadHeader(), Case.ChildBytesRead) << Case.What;
     EXPECT_TRUE(R.Broken()) << Case.What;
     EXPECT_FALSE(R.Root.HasMore()) << Case.What;
@@ -242,7 +242,7 @@ TEST(ChunkReader, NestingDeeperThanTheLimitBreaksTheStructure) {
   const TChunk* Parent = &R.Root;
   int Depth = 0;
   while (!R.Broken() && Depth < MaxChunkDepth + 3) {
-    Levels.push_back(std::make_unique<TChunk>(R.Model, Parent));
+    Levels.push_back(std::make_unique<TChunk>(R.Stream, Parent));
     Levels.back()->ReadHeader();
     Parent = Levels.back().get();
     ++Depth;

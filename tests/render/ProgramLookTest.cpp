@@ -1,6 +1,6 @@
 // What the programs draw, seen in pixels on the real context: the overlay passes its texture
 // through, a stale texture never tints an untextured object, textured objects show their
-// texture, the room is lit the same whatever normal it inherits, only bright surfaces glow,
+// texture, the room is lit the same whatever normal it inherits, only what gives light glows,
 // and the blurs spread a spot along their own axis only.
 #include <gtest/gtest.h>
 
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, StaleTexture,
                                            TProgramCase{"TextureCombSphere", &TextureCombSphereProgram},
                                            TProgramCase{"Bloom", &BloomProgram}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
-// The glow shows bright surfaces only; see OnlyBrightSurfacesGlow.
+// The glow shows what gives light only; see OnlyWhatGivesLightGlows.
 INSTANTIATE_TEST_SUITE_P(Programs, TexturedObjects,
                          ::testing::Values(TProgramCase{"TextureComb", &TextureCombProgram},
                                            TProgramCase{"TextureCombSphere", &TextureCombSphereProgram}),
@@ -230,30 +230,64 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
   EXPECT_GT(MaxDifference(Lit[0], Lit[1]), 0.2f);
 }
 
-TEST_F(ProgramLook, OnlyBrightSurfacesGlow) {
+TEST_F(ProgramLook, OnlyWhatGivesLightGlows) {
   GL.glUseProgram(BloomProgram);
   struct TSurface {
-    uint8_t R, G, B;
+    uint8_t R, G, B, A;
     bool Glows;
   };
-  // A sun-like yellow glows; wood, a planet's blue and dark grey do not.
-  const TSurface Surfaces[] = {{255, 200, 60, true}, {250, 250, 250, true}, {120, 80, 40, false},
-                               {40, 70, 200, false}, {90, 90, 90, false}};
+  // Light-giving texels (alpha 1 to 4, the sun's) glow, dark or bright; lit surfaces do not,
+  // however pale: white, a sun-like yellow, wood, a planet's blue, dark grey, and the
+  // densest and faintest parts of Saturn's rings.
+  const TSurface Surfaces[] = {{255, 200, 60, 2, true},    {200, 90, 20, 2, true},
+                               {250, 250, 250, 255, false}, {255, 200, 60, 255, false},
+                               {120, 80, 40, 255, false},   {40, 70, 200, 255, false},
+                               {90, 90, 90, 255, false},    {236, 218, 178, 8, false}};
   for (const TSurface& S : Surfaces) {
-    for (bool Textured : {true, false}) {
-      SCOPED_TRACE(std::to_string(S.R) + "," + std::to_string(S.G) + "," + std::to_string(S.B) +
-                   (Textured ? " textured" : " untextured"));
-      GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      GL.glBindTexture(GL_TEXTURE_2D, Texture(S.R, S.G, S.B, 255));
-      GL.glColor3f(S.R / 255.0f, S.G / 255.0f, S.B / 255.0f);
-      DrawSquare(Textured);
-      const TColor Seen = ReadPixel(Middle, Middle);
-      const float Brightest = std::max({Seen.R, Seen.G, Seen.B});
-      if (S.Glows)
-        EXPECT_GT(Brightest, 0.5f);
-      else
-        EXPECT_EQ(Brightest, 0.0f);
-    }
+    SCOPED_TRACE(std::to_string(S.R) + "," + std::to_string(S.G) + "," + std::to_string(S.B) + " alpha " +
+                 std::to_string(S.A));
+    GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GL.glBindTexture(GL_TEXTURE_2D, Texture(S.R, S.G, S.B, S.A));
+    DrawSquare(true);
+    const TColor Seen = ReadPixel(Middle, Middle);
+    const float Brightest = std::max({Seen.R, Seen.G, Seen.B});
+    if (S.Glows)
+      EXPECT_GT(Brightest, 0.25f);
+    else
+      EXPECT_EQ(Brightest, 0.0f);
+  }
+  // Untextured pale surfaces do not glow either.
+  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GL.glColor3f(1, 1, 1);
+  DrawSquare(false);
+  const TColor Untextured = ReadPixel(Middle, Middle);
+  EXPECT_EQ(std::max({Untextured.R, Untextured.G, Untextured.B}), 0.0f);
+}
+
+// A white specular glint of a glossy material glows where it is strong; a dull material's
+// highlight does not.
+TEST_F(ProgramLook, StrongGlintsGlowAndDullHighlightsDoNot) {
+  GL.glUseProgram(BloomProgram);
+  GL.glBindTexture(GL_TEXTURE_2D, Texture(250, 250, 250, 255));
+  // Light 0 from behind the viewer on a square that faces the viewer: the half vector is
+  // the normal, the glint at full strength.
+  struct TMaterialCase {
+    float Specular;
+    bool Glows;
+  };
+  for (const TMaterialCase& M : {TMaterialCase{1.0f, true}, TMaterialCase{0.35f, false}}) {
+    SCOPED_TRACE(M.Specular);
+    const float Specular[4] = {M.Specular, M.Specular, M.Specular, 1};
+    GL.glMaterialfv(GL_FRONT, GL_SPECULAR, Specular);
+    const float Shininess = 60;
+    GL.glMaterialfv(GL_FRONT, GL_SHININESS, &Shininess);
+    GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSquare(true);
+    const TColor Seen = ReadPixel(Middle, Middle);
+    if (M.Glows)
+      EXPECT_GT(Seen.G, 0.5f);
+    else
+      EXPECT_EQ(Seen.G, 0.0f);
   }
 }
 

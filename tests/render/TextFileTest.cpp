@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Errors.h"
-#include "render/UglContext.h"
+#include "render/ShaderText.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

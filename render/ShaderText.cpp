@@ -1,13 +1,13 @@
-#include "render/UglContext.h"
+#include "render/ShaderText.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 
 std::string JoinTextLines(const std::string& Bytes) {
   const size_t End = std::min(Bytes.find('\0'), Bytes.size());
@@ -38,16 +38,13 @@ std::string JoinTextLines(const std::string& Bytes) {
 }
 
 std::string LoadTextFile(const std::string& FileName) {
-  std::error_code Ignored;
-  if (std::filesystem::is_directory(FileName, Ignored))
-    throw EOrreryError("Cannot open file \"" + FileName + "\": it is a directory");
-  std::ifstream File(FileName, std::ios::binary);
-  if (!File) {
-    const int Error = errno;
+  std::vector<uint8_t> Bytes;
+  const TFileRead Read = ReadWholeFile(FileName, Bytes);
+  if (Read.Status == TReadStatus::CannotOpen) {
+    if (Read.ErrorNumber == EISDIR) throw EOrreryError("Cannot open file \"" + FileName + "\": it is a directory");
     throw EOrreryError("Cannot open file \"" + FileName + "\": " +
-                       (Error ? std::strerror(Error) : "unknown error"));
+                       (Read.ErrorNumber ? std::strerror(Read.ErrorNumber) : "unknown error"));
   }
-  std::string Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
-  if (File.bad()) throw EOrreryError("Cannot read file \"" + FileName + "\"");
-  return JoinTextLines(Bytes);
+  if (Read.Status == TReadStatus::CannotRead) throw EOrreryError("Cannot read file \"" + FileName + "\"");
+  return JoinTextLines(std::string(Bytes.begin(), Bytes.end()));
 }

@@ -1,0 +1,128 @@
+// The one way bytes are read: the bounded little-endian cursor (values, reads that stop at
+// the end and say so) and the whole-file read (what it gives for each kind of path).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ByteCursor.h"
+#include "platform/FileBytes.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(ByteCursor, ReadsLittleEndianValuesInOrder) {
+  const std::vector<uint8_t> Bytes = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00,
+                                      0x80, 0x3F, 0xFE, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c'};
+  TByteCursor Cursor(Bytes.data(), Bytes.size());
+  uint16_t A = 0;
+  uint32_t B = 0;
+  float C = 0;
+  int32_t D = 0;
+  std::string E;
+  ASSERT_TRUE(Cursor.U16(A) && Cursor.U32(B) && Cursor.F32(C) && Cursor.I32(D) && Cursor.Text(3, E));
+  EXPECT_EQ(A, 0x1234);
+  EXPECT_EQ(B, 0x12345678u);
+  EXPECT_EQ(C, 1.0f);
+  EXPECT_EQ(D, -2);
+  EXPECT_EQ(E, "abc");
+  EXPECT_TRUE(Cursor.AtEnd());
+  EXPECT_EQ(Cursor.U32At(2), 0x12345678u);
+  EXPECT_EQ(Cursor.F32At(6), 1.0f);
+}
+
+// Each read that the data cannot satisfy fails and leaves the position where it was.
+struct TShortRead {
+  const char* Name;
+  bool (*Read)(TByteCursor&);
+};
+
+const TShortRead ShortReads[] = {
+    {"U8", [](TByteCursor& C) { uint8_t V; return C.U8(V); }},
+    {"U16", [](TByteCursor& C) { uint16_t V; return C.U16(V); }},
+    {"U32", [](TByteCursor& C) { uint32_t V; return C.U32(V); }},
+    {"I32", [](TByteCursor& C) { int32_t V; return C.I32(V); }},
+    {"F32", [](TByteCursor& C) { float V; return C.F32(V); }},
+    {"Text", [](TByteCursor& C) { std::string V; return C.Text(C.Remaining() + 1, V); }},
+    {"Take", [](TByteCursor& C) { return C.Take(C.Remaining() + 1) != nullptr; }},
+    {"Skip", [](TByteCursor& C) { return C.Skip(C.Remaining() + 1); }},
+    {"Seek", [](TByteCursor& C) { return C.Seek(C.Size() + 1); }},
+};
+
+TEST(ByteCursor, ReadPastTheEndFailsWithoutMoving) {
+  const uint8_t Bytes[3] = {1, 2, 3};
+  for (const TShortRead& Case : ShortReads) {
+    TByteCursor Cursor(Bytes, sizeof Bytes);
+    ASSERT_TRUE(Cursor.Skip(3));
+    EXPECT_FALSE(Case.Read(Cursor)) << Case.Name;
+    EXPECT_EQ(Cursor.Position(), 3u) << Case.Name;
+  }
+  TByteCursor Cursor(Bytes, sizeof Bytes);
+  uint32_t Value = 7;
+  EXPECT_FALSE(Cursor.U32(Value));
+  EXPECT_EQ(Value, 7u);
+  EXPECT_EQ(Cursor.Position(), 0u);
+}
+
+TEST(ByteCursor, PartialReadsStopAtTheEndAndSayHowFar) {
+  const uint8_t Bytes[5] = {1, 2, 3, 4, 5};
+  TByteCursor Cursor(Bytes, sizeof Bytes);
+  EXPECT_EQ(Cursor.SkipUpTo(2), 2u);
+  uint8_t Target[8] = {};
+  EXPECT_EQ(Cursor.CopyUpTo(Target, sizeof Target), 3u);
+  EXPECT_EQ(Target[0], 3);
+  EXPECT_EQ(Target[2], 5);
+  EXPECT_EQ(Target[3], 0);
+  EXPECT_TRUE(Cursor.AtEnd());
+  EXPECT_EQ(Cursor.SkipUpTo(4), 0u);
+  EXPECT_EQ(Cursor.CopyUpTo(Target, 1), 0u);
+  // A field read where it stands gives 0 when it lies past the end, even in part.
+  EXPECT_EQ(Cursor.U16At(4), 0u);
+  EXPECT_EQ(Cursor.U32At(2), 0u);
+  EXPECT_EQ(Cursor.U16At(3), 0x0504u);
+}
+
+TEST(WholeFile, ReadsEachKindOfPathAsDocumented) {
+  TTempDir Dir;
+  Dir.Write("data.bin", std::vector<uint8_t>{0, 1, 2, 0xFF});
+  Dir.Write("empty.bin", std::vector<uint8_t>{});
+  struct TCase {
+    std::string Path;
+    TFileKinds Kinds;
+    TReadStatus Status;
+    int ErrorNumber;
+    std::vector<uint8_t> Bytes;
+  };
+  const TCase Cases[] = {
+      {Dir.File("data.bin"), TFileKinds::Any, TReadStatus::Done, 0, {0, 1, 2, 0xFF}},
+      {Dir.File("data.bin"), TFileKinds::RegularFilesOnly, TReadStatus::Done, 0, {0, 1, 2, 0xFF}},
+      {Dir.File("empty.bin"), TFileKinds::Any, TReadStatus::Done, 0, {}},
+      {Dir.File("missing.bin"), TFileKinds::Any, TReadStatus::CannotOpen, ENOENT, {}},
+      {Dir.Path(), TFileKinds::Any, TReadStatus::CannotOpen, EISDIR, {}},
+      {"/dev/null", TFileKinds::Any, TReadStatus::Done, 0, {}},
+      {"/dev/null", TFileKinds::RegularFilesOnly, TReadStatus::CannotOpen, 0, {}},
+  };
+  for (const TCase& Case : Cases) {
+    std::vector<uint8_t> Bytes = {9, 9};  // replaced, never appended to
+    const TFileRead Read = ReadWholeFile(Case.Path, Bytes, Case.Kinds);
+    EXPECT_EQ(Read.Status, Case.Status) << Case.Path;
+    EXPECT_EQ(Read.ErrorNumber, Case.ErrorNumber) << Case.Path;
+    EXPECT_FALSE(Read.Shorter) << Case.Path;
+    EXPECT_EQ(Bytes, Case.Bytes) << Case.Path;
+  }
+}
+
+// A file whose size the file system does not know (the kernel's reports give 0) is read to
+// its end all the same.
+TEST(WholeFile, ReadsPastAReportedSizeOfZero) {
+  std::vector<uint8_t> Bytes;
+  const TFileRead Read = ReadWholeFile("/proc/self/stat", Bytes);
+  ASSERT_EQ(Read.Status, TReadStatus::Done);
+  EXPECT_FALSE(Read.Shorter);
+  ASSERT_FALSE(Bytes.empty());
+  EXPECT_NE(std::string(Bytes.begin(), Bytes.end()).find(')'), std::string::npos);
+}
+
+}  // namespace
