@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Benchmark.h"
 #include "app/RecordProgress.h"
 #include "platform/Errors.h"
 #include "platform/FrameReader.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/ProcessProbes.h"
 #include "platform/VideoEncoder.h"
 
 namespace {
