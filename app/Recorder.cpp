@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Benchmark.h"
 #include "app/RecordProgress.h"
 #include "platform/Errors.h"
 #include "platform/FrameReader.h"
