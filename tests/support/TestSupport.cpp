@@ -19,12 +19,21 @@ std::string TestDataDir() {
   return fs::is_directory(Dir, Error) ? fs::canonical(Dir).string() : std::string();
 }
 
-void GLTest::SetUpTestSuite() {
+namespace {
+std::unique_ptr<THiddenGLContext>& SharedContext() {
   static std::unique_ptr<THiddenGLContext> Context;
-  if (!Context) Context = std::make_unique<THiddenGLContext>(512, 512);
+  return Context;
+}
+}  // namespace
+
+void GLTest::SetUpTestSuite() {
+  if (!SharedContext()) SharedContext() = std::make_unique<THiddenGLContext>(512, 512);
 }
 
 void GLTest::SetUp() {
+  // A test of the context unit may have made its own context current, or none: every GL
+  // test starts on the shared one.
+  if (SharedContext()) ActivateGLContext(SharedContext()->DC(), SharedContext()->RC());
   while (GL.glGetError() != GL_NO_ERROR) {
   }
   GL.glBindTexture(GL_TEXTURE_2D, 0);

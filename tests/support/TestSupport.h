@@ -27,7 +27,8 @@ std::string TestDataDir();
 class GLTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
-  // Clears GL errors and unbinds textures, so one test's state does not leak into the next.
+  // Makes the shared context current again, clears GL errors and unbinds textures, so one
+  // test's state does not leak into the next.
   void SetUp() override;
 };
 
