@@ -44,13 +44,15 @@
   X(glDeleteProgram) X(glIsProgram) X(glGetUniformfv) X(glGetAttachedShaders)
 
 // Entry points used only where present (GL timer queries for the benchmark's stage timing,
-// pixel buffers for the recorder's read-back).
+// pixel buffers for the recorder's read-back, mipmaps built on request).
 #define ORRERY_GL_OPTIONAL(X)                                                              \
   X(glGenQueries) X(glDeleteQueries) X(glBeginQuery) X(glEndQuery) X(glQueryCounter)       \
   X(glGetQueryObjectui64v) X(glGetQueryObjectiv)                                           \
   /* pixel pack buffers: frames read back while the next one renders (recording) */        \
   X(glGenBuffers) X(glDeleteBuffers) X(glBindBuffer) X(glBufferData) X(glMapBuffer)       \
-  X(glUnmapBuffer)
+  X(glUnmapBuffer)                                                                          \
+  /* the cube map's mipmaps rebuilt once for all six faces (OpenGL 3.0) */                \
+  X(glGenerateMipmap)
 
 #define ORRERY_GLU(X) X(gluPerspective) X(gluLookAt) X(gluBuild2DMipmaps) X(gluErrorString)
 

@@ -68,3 +68,8 @@ std::vector<std::string> MissingGLFeatures(const char* VersionText, const char* 
   }
   return Missing;
 }
+
+bool GeneratesMipmapsOnRequest(const char* VersionText, const char* Extensions) {
+  return ParseVersion(VersionText).AtLeast(3, 0) ||
+         HasExtension(Extensions, "GL_ARB_framebuffer_object");
+}

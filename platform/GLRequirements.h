@@ -14,3 +14,7 @@
 // space-separated GL_EXTENSIONS list. Either may be null (read as version 0.0, or as no
 // extensions).
 std::vector<std::string> MissingGLFeatures(const char* Version, const char* Extensions);
+
+// Whether the context builds a texture's mipmaps on request (glGenerateMipmap): OpenGL 3.0 or
+// GL_ARB_framebuffer_object. The same strings as above; either may be null.
+bool GeneratesMipmapsOnRequest(const char* Version, const char* Extensions);

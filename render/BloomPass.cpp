@@ -5,6 +5,7 @@
 #include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
+#include "render/Room.h"
 #include "render/Scene.h"
 #include "render/SceneLight.h"
 #include "render/Shaders.h"
@@ -14,6 +15,19 @@ namespace {
 // The scene draws that follow the bloom pass in a frame: one per cube-map face and the final
 // view.
 constexpr int ScenesDrawnAfterBloom = 7;
+
+// True when BloomProgram is in effect and the eye is inside the room: the program gives the
+// room's texels black, the colour the pass clears to, and the room lies behind everything
+// else, so drawing it changes no colour that is copied (only alpha, which the copy drops).
+bool RoomAddsNothingToGlow(const TEyePos& Eye) {
+  if (BloomProgram == 0) return false;
+  GLint Current = 0;
+  GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Current);
+  if (static_cast<GLuint>(Current) != BloomProgram) return false;
+  GLint Linked = GL_FALSE;
+  GL.glGetProgramiv(BloomProgram, GL_LINK_STATUS, &Linked);
+  return Linked == GL_TRUE && InsideRoom(Eye.X, Eye.Y, Eye.Z);
+}
 
 void ClearBloomArea() {
   GL.glClearColor(0, 0, 0, 0.5f);
@@ -54,7 +68,7 @@ TEyePos BloomPass() {
   DrawTeapot1();
   GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   DrawTeapot2();
-  DrawSceneAsItStands();
+  DrawSceneAsItStands(!RoomAddsNothingToGlow(Eye));
   RestoreAnimationSnapshot(Now);
   AdvancePlanetsAsDrawAt(FrameCount);  // this is one of the frame's eight scene draws
   CopyBloomArea(SceneTexture);

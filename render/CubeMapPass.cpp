@@ -57,7 +57,11 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
 
     GL.glEnable(GL_TEXTURE_CUBE_MAP);
     GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+    // Nothing reads the cube map before the last face is in: its mipmaps are built once, after
+    // that face, from the same six images.
+    if (I == 0) BeginCubeFaceCopies();
     GL.glCopyTexSubImage2D(CubeFaceTargets[I], 0, 0, 0, 0, 0, CubeFaceSize, CubeFaceSize);
+    if (I == 5) EndCubeFaceCopies();
     GL.glDisable(GL_TEXTURE_CUBE_MAP);
   }
   // Back to the direction the final view expects (stored in eye coordinates as they are).

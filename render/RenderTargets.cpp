@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "platform/GLRequirements.h"
 
 GLuint SceneTexture = 0;
 GLuint BlurTexture = 0;
@@ -16,6 +17,17 @@ const GLenum CubeFaceTargets[6] = {
     GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z};
 
 namespace {
+
+// Whether the context rebuilds the cube map's chain on request. Automatic generation rebuilds
+// it (all six faces' levels, in Mesa) after every copy into a face, a chain of small draws
+// each waiting for the one before; on request it is rebuilt once, after the sixth face.
+bool CubeMipmapsOnRequest = false;
+
+bool ContextGeneratesMipmapsOnRequest() {
+  if (!GL.glGenerateMipmap || !GL.glGetString) return false;
+  return GeneratesMipmapsOnRequest(reinterpret_cast<const char*>(GL.glGetString(GL_VERSION)),
+                                   reinterpret_cast<const char*>(GL.glGetString(GL_EXTENSIONS)));
+}
 
 // The creation contents never show: every frame copies into the texture before reading it.
 void CreateRenderTexture(GLuint& Name) {
@@ -46,15 +58,34 @@ void CreateCubeMapTexture() {
   GL.glGenTextures(1, &CubeMapTexture);
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
   // Every later change of level 0, the per-frame copies included, rebuilds the chain,
-  // so the default mipmapping minifying filter always finds a complete texture.
-  GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_TRUE);
+  // so the default mipmapping minifying filter always finds a complete texture. Where the
+  // chain can be built on request, the six faces are defined first and the chain built once.
+  CubeMipmapsOnRequest = ContextGeneratesMipmapsOnRequest();
+  if (!CubeMipmapsOnRequest) GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_TRUE);
   for (GLenum Face : CubeFaceTargets)
     GL.glTexImage2D(Face, 0, GL_RGB, CubeFaceSize, CubeFaceSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
                     Buffer.data());
+  if (CubeMipmapsOnRequest) {
+    GL.glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_TRUE);
+  }
   GL.glDisable(GL_TEXTURE_CUBE_MAP);
 }
 
-void ResetRenderTargetState() { SceneTexture = BlurTexture = BloomTexture = CubeMapTexture = 0; }
+void BeginCubeFaceCopies() {
+  if (CubeMipmapsOnRequest) GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_FALSE);
+}
+
+void EndCubeFaceCopies() {
+  if (!CubeMipmapsOnRequest) return;  // each copy has rebuilt the chain already
+  GL.glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_TRUE);
+}
+
+void ResetRenderTargetState() {
+  SceneTexture = BlurTexture = BloomTexture = CubeMapTexture = 0;
+  CubeMipmapsOnRequest = false;
+}
 
 void CreateRenderTargets() {
   CreateBloomTexture();

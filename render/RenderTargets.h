@@ -25,6 +25,13 @@ void CreateSceneTexture();
 // bound to the cube-map target of the active unit, with cube-map texturing off.
 void CreateCubeMapTexture();
 
+// Around the copies of a whole cube map (CubeMapTexture bound to the cube-map target): the
+// copies in between leave the mipmap chain as it was, and the end rebuilds it once for all six
+// faces. Afterwards, as before, every redefinition of a face rebuilds the chain. Where the
+// context cannot build mipmaps on request both do nothing and every copy rebuilds the chain.
+void BeginCubeFaceCopies();
+void EndCubeFaceCopies();
+
 // Every render-target name back to 0, as before start-up (names only: the textures are left
 // to die with their context). For a fresh start on a new context.
 void ResetRenderTargetState();

@@ -128,6 +128,19 @@ void BuildRoom() {
   GL.glEndList();
 }
 
+void LeaveStateOfRoom() {
+  if (RoomList == 0) return;
+  // Kept beside the list: what it binds last, switches last and sends last.
+  GL.glBindTexture(GL_TEXTURE_2D, RoomTexture);
+  GL.glDisable(GL_TEXTURE_2D);
+  const TRoomVertex& Last = WallY0[3];
+  GL.glTexCoord2s(Last.S, Last.T);
+}
+
+bool InsideRoom(double X, double Y, double Z) {
+  return X > -805 && X < 805 && Y > -805 && Y < 805 && Z > -305 && Z < 1305;
+}
+
 void DrawRoom() {
   GL.glPushMatrix();
   GL.glTranslatef(-805, -805, -305);

@@ -106,12 +106,17 @@ void AdvancePlanetsAsDrawAt(int AtFrame) {
   AdvanceAngles(Fast);
 }
 
-void DrawSceneAsItStands() {
-  if (!SceneProgramCurrent()) DrawRoom();
+void DrawSceneAsItStands(bool WithRoom) {
+  const auto Room = [WithRoom] {
+    if (WithRoom) DrawRoom();
+    else LeaveStateOfRoom();
+  };
+  const bool RoomLast = SceneProgramCurrent();
+  if (!RoomLast) Room();
   DrawTable();
   DrawSun();
   DrawBodies();
-  if (SceneProgramCurrent()) DrawRoom();
+  if (RoomLast) Room();
 }
 
 void DrawSun() {

@@ -31,8 +31,9 @@ void DrawScene();
 // the fast window the planets are made to run, and then (when they run) every angle takes
 // one increment of that frame's mode.
 void AdvancePlanetsAsDrawAt(int AtFrame);
-// Room, table, sun and solar system at the current angles, advancing nothing.
-void DrawSceneAsItStands();
+// Room, table, sun and solar system at the current angles, advancing nothing. Without the room
+// (WithRoom false) the room's state is set as its draw would have left it.
+void DrawSceneAsItStands(bool WithRoom = true);
 void DrawSun();
 void DrawTable();
 void DrawTeapot1();  // spins with EarthAngle about the vertical line through (124, -4)

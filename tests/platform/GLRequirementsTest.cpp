@@ -51,6 +51,28 @@ TEST(GLRequirements, FeaturesComeFromTheVersionOrTheirExtensions) {
     EXPECT_EQ(MissingGLFeatures(Case.Version, Case.Extensions), Case.Missing) << Case.What;
 }
 
+// Mipmaps on request: core from 3.0, or the framebuffer-object extension, as a whole word.
+TEST(GLRequirements, MipmapsOnRequestByVersionOrExtension) {
+  struct TCase {
+    const char* What;
+    const char* Version;
+    const char* Extensions;
+    bool Expected;
+  };
+  const TCase Cases[] = {
+      {"2.1 alone", "2.1 Mesa 22.3.6", "GL_ARB_multitexture", false},
+      {"3.0", "3.0 Mesa", "", true},
+      {"4.5 compatibility", "4.5 (Compatibility Profile) Mesa 22.3.6", nullptr, true},
+      {"2.1 with the extension", "2.1", "GL_EXT_foo GL_ARB_framebuffer_object", true},
+      {"a longer name is not the extension", "2.1", "GL_ARB_framebuffer_object_srgb", false},
+      {"the EXT extension names another call", "2.1", "GL_EXT_framebuffer_object", false},
+      {"no strings", nullptr, nullptr, false},
+      {"OpenGL ES is not desktop GL", "OpenGL ES 3.2 Mesa", "", false},
+  };
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(GeneratesMipmapsOnRequest(Case.Version, Case.Extensions), Case.Expected) << Case.What;
+}
+
 // Mesa's context has everything, by its strings; and the features are real, not stubs.
 TEST(GLRequirements, MesaContextOffersEveryFeature) {
   THiddenGLContext Context;
@@ -58,6 +80,7 @@ TEST(GLRequirements, MesaContextOffersEveryFeature) {
   const char* Extensions = reinterpret_cast<const char*>(GL.glGetString(GL_EXTENSIONS));
   ASSERT_NE(Version, nullptr);
   EXPECT_TRUE(MissingGLFeatures(Version, Extensions).empty()) << Version;
+  EXPECT_TRUE(GeneratesMipmapsOnRequest(Version, Extensions)) << Version;
   GLint CubeSide = 0;
   GL.glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &CubeSide);
   EXPECT_GE(CubeSide, 64);

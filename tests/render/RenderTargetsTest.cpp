@@ -1,6 +1,7 @@
 // The textures the passes copy into: three 256 x 256 RGB targets and the 64 x 64 cube map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -104,6 +105,46 @@ TEST_F(RenderTargets, AFaceCopyReplacesItsImageAndRebuildsItsMipmaps) {
     ASSERT_NEAR(Level[I + 1], 153, 2) << I;
     ASSERT_NEAR(Level[I + 2], 255, 2) << I;
   }
+  EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The cube-map pass copies all six faces between BeginCubeFaceCopies and EndCubeFaceCopies:
+// afterwards every face's chain holds its own new image, and a copy after the end rebuilds
+// its chain again by itself.
+TEST_F(RenderTargets, FaceCopiesBetweenBeginAndEndEndWithEveryChainRebuilt) {
+  CreateCubeMapTexture();
+  GL.glUseProgram(0);
+  GL.glDisable(GL_LIGHTING);
+  GL.glDisable(GL_DEPTH_TEST);
+  GL.glViewport(0, 0, 64, 64);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+  const auto FaceColour = [](int I, int C) { return 40 * I + 20 + 60 * C; };  // 20 .. 260
+  BeginCubeFaceCopies();
+  for (int I = 0; I < 6; ++I) {
+    GL.glClearColor(FaceColour(I, 0) / 255.0f, FaceColour(I, 1) / 255.0f,
+                    std::min(FaceColour(I, 2), 255) / 255.0f, 1.0f);
+    GL.glClear(GL_COLOR_BUFFER_BIT);
+    GL.glCopyTexSubImage2D(CubeFaceTargets[I], 0, 0, 0, 0, 0, 64, 64);
+  }
+  EndCubeFaceCopies();
+  EXPECT_EQ(TextureParameter(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP), GL_TRUE);
+  GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> Level(32 * 32 * 3);  // room for the largest level read
+  for (int I = 0; I < 6; ++I)
+    for (int L : {1, 4}) {
+      GL.glGetTexImage(CubeFaceTargets[I], L, GL_RGB, GL_UNSIGNED_BYTE, Level.data());
+      const int Side = 64 >> L;
+      for (int P = 0; P < Side * Side; ++P)
+        for (int C = 0; C < 3; ++C)
+          ASSERT_NEAR(Level[P * 3 + C], std::min(FaceColour(I, C), 255), 2)
+              << "face " << I << " level " << L << " channel " << C;
+    }
+  // After the end a single copy rebuilds its own chain again.
+  GL.glClearColor(0, 0, 0, 1);
+  GL.glClear(GL_COLOR_BUFFER_BIT);
+  GL.glCopyTexSubImage2D(CubeFaceTargets[2], 0, 0, 0, 0, 0, 64, 64);
+  GL.glGetTexImage(CubeFaceTargets[2], 4, GL_RGB, GL_UNSIGNED_BYTE, Level.data());
+  for (int P = 0; P < 4 * 3; ++P) ASSERT_LE(Level[P], 2) << P;
   EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

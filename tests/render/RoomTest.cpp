@@ -189,6 +189,52 @@ TEST_F(Room, BuildRecordsOneListAndDrawingLeavesTheWallpaperBound) {
   EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A draw that leaves the room out sets what drawing it would have left: the same binding,
+// texturing off, the same current texture coordinate.
+TEST_F(Room, LeavingTheRoomOutLeavesTheStateItsDrawLeaves) {
+  TTempDir Dir;
+  WriteRoomImages(Dir, MakeQuadrantImage(8, 8), MakeParquetImage(8, 8));
+  {
+    TScopedWorkingDir Cwd(Dir.Path());
+    BuildRoom();
+  }
+  ASSERT_NE(RoomList, 0u);
+  struct TState {
+    GLint Bound = -1;
+    bool Texturing = true;
+    float TexCoord[4] = {};
+  };
+  const auto StateAfter = [](void (*Draw)()) {
+    GL.glBindTexture(GL_TEXTURE_2D, 0);
+    GL.glEnable(GL_TEXTURE_2D);
+    GL.glTexCoord2f(0.25f, 0.75f);
+    Draw();
+    TState State;
+    GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &State.Bound);
+    State.Texturing = GL.glIsEnabled(GL_TEXTURE_2D);
+    GL.glGetFloatv(GL_CURRENT_TEXTURE_COORDS, State.TexCoord);
+    return State;
+  };
+  const TState Drawn = StateAfter(DrawRoom), Left = StateAfter(LeaveStateOfRoom);
+  EXPECT_EQ(Left.Bound, Drawn.Bound);
+  EXPECT_EQ(static_cast<GLuint>(Left.Bound), RoomTexture);
+  EXPECT_EQ(Left.Texturing, Drawn.Texturing);
+  for (int I = 0; I < 4; ++I) EXPECT_EQ(Left.TexCoord[I], Drawn.TexCoord[I]) << I;
+  EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(RoomBox, InsideIsStrictlyWithinTheWallsFloorAndCeiling) {
+  struct TCase {
+    double X, Y, Z;
+    bool Inside;
+  };
+  const TCase Cases[] = {{0, 0, 0, true},          {804, -804, 1304, true}, {805, 0, 0, false},
+                         {0, -805, 0, false},      {0, 0, -305, false},     {0, 0, 1305, false},
+                         {-804.9, 0, -304.9, true}, {900, 0, 0, false},      {0, 0, 2000, false}};
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(InsideRoom(Case.X, Case.Y, Case.Z), Case.Inside) << Case.X << " " << Case.Y << " " << Case.Z;
+}
+
 TEST_F(Room, MissingImageClosesTheRecordingAndLeavesNoRoom) {
   for (const char* Missing : {"wallpaper.bmp", "parkety.bmp"}) {
     SCOPED_TRACE(Missing);
