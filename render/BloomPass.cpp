@@ -2,6 +2,7 @@
 
 #include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
+#include "render/CubeMapPass.h"
 #include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
@@ -61,12 +62,12 @@ TEyePos BloomPass() {
   const TAnimationSnapshot Now = TakeAnimationSnapshot();
   AdvancePlanetsAsDrawAt(FrameCount);
   for (int Draw = 0; Draw < ScenesDrawnAfterBloom; ++Draw) AdvancePlanetsAsDrawAt(FrameCount + 1);
-  // The mirror teapot gives no light of its own: it only hides what lies behind it, so it
-  // writes depth and no colour. (What it reflects is not known yet: the cube map is
-  // captured after this pass.)
-  GL.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  DrawTeapot1();
-  GL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The mirror teapot gives no light of its own, only the light it reflects. This frame's
+  // cube map is captured after this pass, so the reflection comes from the previous frame's
+  // capture: the teapot and the capture point stand still, and one frame's lag of the
+  // planets does not show in a blurred glow.
+  DrawMirrorGlow(Eye);
+  GL.glUseProgram(BloomProgram);
   DrawTeapot2();
   DrawSceneAsItStands(!RoomAddsNothingToGlow(Eye));
   RestoreAnimationSnapshot(Now);

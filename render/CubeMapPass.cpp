@@ -71,7 +71,10 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
   GL.glPopMatrix();
 }
 
-void DrawReflectiveTeapot() {
+namespace {
+
+// The first teapot under CubeProgram reading the cube map as it stands, seen from Eye.
+void DrawTeapotReflecting(const TEyePos& Eye) {
   // Fixed-function cube mapping and coordinate generation matter only where no program is
   // in effect; with CubeProgram linked the program alone decides the colour.
   GL.glEnable(GL_TEXTURE_CUBE_MAP);
@@ -81,12 +84,25 @@ void DrawReflectiveTeapot() {
   GL.glUseProgram(CubeProgram);
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
   CameraPosLocation = GL.glGetUniformLocation(CubeProgram, "CameraPos");
-  GL.glUniform3f(CameraPosLocation, static_cast<float>(EyePos.X), static_cast<float>(EyePos.Y),
-                 static_cast<float>(EyePos.Z));
+  GL.glUniform3f(CameraPosLocation, static_cast<float>(Eye.X), static_cast<float>(Eye.Y),
+                 static_cast<float>(Eye.Z));
   DrawTeapot1();
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
   GL.glDisable(GL_TEXTURE_CUBE_MAP);
   GL.glDisable(GL_TEXTURE_GEN_S);
   GL.glDisable(GL_TEXTURE_GEN_T);
   GL.glDisable(GL_TEXTURE_GEN_R);
+}
+
+}  // namespace
+
+void DrawReflectiveTeapot() { DrawTeapotReflecting(EyePos); }
+
+void DrawMirrorGlow(const TEyePos& Eye) {
+  // The environment colour's alpha tells CubeProgram to keep only the light-giving part of
+  // the reflection; back to the default (0, 0, 0, 0) afterwards.
+  const GLfloat GlowOnly[4] = {0, 0, 0, 1}, Default[4] = {0, 0, 0, 0};
+  GL.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, GlowOnly);
+  DrawTeapotReflecting(Eye);
+  GL.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, Default);
 }

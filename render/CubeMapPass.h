@@ -3,6 +3,8 @@
 // CubeMapTexture; later in the frame the teapot is drawn reading it.
 #pragma once
 
+#include "render/Camera.h"
+
 // The capture point is world (CaptureX, CaptureY, CaptureZ); the frame passes (-40, 0, 120)
 // in this argument order. Each face is one scene draw with the bloom overlay of this frame.
 // Leaves the 64 x 64 viewport, TextureCombSphereProgram current, cube-map texturing off with
@@ -13,3 +15,9 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX);
 // position. Expects the final view's viewport and view. Leaves CubeProgram current and no
 // texture bound to the cube-map target.
 void DrawReflectiveTeapot();
+
+// The first teapot into the glow source, seen from Eye: only what its reflection shows of
+// light-giving things (the sun), read from the cube map as the previous frame captured it
+// (black before the first capture). Leaves CubeProgram current, no texture bound to the
+// cube-map target and unit 0's environment colour at its default.
+void DrawMirrorGlow(const TEyePos& Eye);

@@ -237,7 +237,9 @@ TImage PaintJupiter(int Width, int Height) {
       {-0.14, Rgb(178, 118, 76)},  {-0.05, Rgb(238, 228, 208)}, {0.05, Rgb(230, 214, 186)},
       {0.14, Rgb(168, 106, 66)},   {0.26, Rgb(232, 214, 186)},  {0.38, Rgb(182, 136, 98)},
       {0.50, Rgb(218, 198, 162)},  {0.66, Rgb(178, 158, 136)},  {1.00, Rgb(150, 140, 132)}};
-  const double SpotLatitude = -22 * Degrees, SpotLongitude = M_PI;
+  // The spot lies on the side the tour shows when it brings Jupiter nearest (from near the
+  // sun, about 160 degrees round from the face turned to the sun).
+  const double SpotLatitude = -22 * Degrees, SpotLongitude = 22 * Degrees;
   return PaintSphereMap(Width, Height, 3, [&](const TVec3& D, double Latitude, double Longitude, double&) {
     // Turbulence stretched along the latitudes drags the band edges into streaks.
     const TVec3 Stretched{D.X * 2.5, D.Y * 2.5, D.Z * 14.0};
@@ -262,15 +264,17 @@ TImage PaintJupiter(int Width, int Height) {
 
 TImage PaintSaturn(int Width, int Height) {
   const TNoise Noise(808);
+  // Butterscotch zones and tawny belts, with the contrast it needs to read as banded in the
+  // scene's soft light; the poles fade to grey.
   const std::vector<std::pair<double, TColor>> Bands = {
-      {-1.00, Rgb(150, 150, 138)}, {-0.62, Rgb(196, 178, 134)}, {-0.34, Rgb(222, 198, 148)},
-      {-0.16, Rgb(210, 182, 128)}, {0.00, Rgb(240, 222, 172)},  {0.14, Rgb(214, 186, 132)},
-      {0.30, Rgb(228, 204, 152)},  {0.52, Rgb(204, 182, 136)},  {0.74, Rgb(180, 168, 132)},
-      {1.00, Rgb(150, 150, 138)}};
+      {-1.00, Rgb(160, 156, 140)}, {-0.70, Rgb(196, 168, 116)}, {-0.46, Rgb(238, 206, 142)},
+      {-0.32, Rgb(198, 148, 84)},  {-0.14, Rgb(244, 214, 148)}, {0.00, Rgb(254, 234, 176)},
+      {0.12, Rgb(240, 204, 136)},  {0.26, Rgb(194, 142, 80)},   {0.42, Rgb(236, 202, 138)},
+      {0.66, Rgb(194, 166, 114)},  {1.00, Rgb(160, 156, 140)}};
   return PaintSphereMap(Width, Height, 3, [&](const TVec3& D, double Latitude, double, double&) {
     // Calm bands; the faint swirl is slow along each row, so the run-length file stays small.
     const double Y = std::sin(Latitude) + 0.012 * Noise.Fractal(TVec3{D.X * 1.5, D.Y * 1.5, D.Z * 10}, 3);
-    return CalmPoles(Ramp(Bands, Y), Rgb(150, 150, 138), Latitude);
+    return CalmPoles(Ramp(Bands, Y), Rgb(160, 156, 140), Latitude);
   });
 }
 
@@ -314,9 +318,9 @@ TImage PaintSaturnRings(int Width, int Height) {
   // Density and colour across the ring, inner edge first: the faint C ring, the bright B
   // ring, the Cassini division, the A ring with the Encke gap.
   const std::vector<std::pair<double, TColor>> Colors = {
-      {0.00, Rgb(150, 140, 124)}, {0.20, Rgb(176, 162, 138)}, {0.26, Rgb(222, 204, 166)},
-      {0.55, Rgb(236, 218, 178)}, {0.62, Rgb(200, 184, 150)}, {0.70, Rgb(206, 190, 156)},
-      {1.00, Rgb(180, 166, 136)}};
+      {0.00, Rgb(160, 150, 132)}, {0.20, Rgb(186, 172, 146)}, {0.26, Rgb(238, 222, 186)},
+      {0.55, Rgb(250, 236, 200)}, {0.62, Rgb(214, 198, 164)}, {0.70, Rgb(226, 210, 176)},
+      {1.00, Rgb(200, 186, 154)}};
   const std::vector<std::pair<double, TColor>> Density = {
       {0.00, TColor{0.25, 0, 0}}, {0.20, TColor{0.45, 0, 0}}, {0.25, TColor{0.92, 0, 0}},
       {0.58, TColor{0.98, 0, 0}}, {0.60, TColor{0.08, 0, 0}}, {0.66, TColor{0.08, 0, 0}},

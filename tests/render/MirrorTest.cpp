@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
 #include "render/AnimationState.h"
+#include "render/BloomPass.h"
 #include "render/Camera.h"
 #include "render/CubeMapPass.h"
 #include "render/Frame.h"
@@ -112,6 +114,29 @@ struct TCamera {
   double Azimuth, Elevation;
 };
 
+// The world direction the mirror sphere reflects the camera's ray through the normalised
+// screen point (Nx, Ny) into; none where the ray misses the sphere, where the second teapot
+// stands in front of it, or near the rim, where the reflection turns too fast to sample.
+std::optional<TVec> MirrorReflection(const TVec& EyeAt, double Nx, double Ny) {
+  // The camera's rays, as gluLookAt and the 60-degree projection set them.
+  const TVec Forward = Normalize(Mul(EyeAt, -1));
+  const TVec Side = Normalize(Cross(Forward, {0, 0, 1}));
+  const TVec Up = Cross(Side, Forward);
+  const double Tan30 = std::tan(3.14159265358979323846 / 6);
+  const TVec Ray = Normalize(Add(Forward, Add(Mul(Side, Nx * Tan30), Mul(Up, Ny * Tan30))));
+  const TVec ToCentre = Sub(EyeAt, MirrorCentre);
+  const double B = Dot(Ray, ToCentre), C = Dot(ToCentre, ToCentre) - SphereRadius * SphereRadius;
+  if (B * B - C <= 0) return std::nullopt;
+  const double Distance = -B - std::sqrt(B * B - C);
+  const TVec ToSecondFromEye = Sub(EyeAt, SecondCentre);
+  const double B2 = Dot(Ray, ToSecondFromEye);
+  const double C2 = Dot(ToSecondFromEye, ToSecondFromEye) - std::pow(SphereRadius + 2, 2);
+  if (B2 * B2 - C2 > 0 && -B2 - std::sqrt(B2 * B2 - C2) < Distance) return std::nullopt;
+  const TVec Normal = Normalize(Sub(Add(EyeAt, Mul(Ray, Distance)), MirrorCentre));
+  if (-Dot(Ray, Normal) < 0.4) return std::nullopt;
+  return Sub(Ray, Mul(Normal, 2 * Dot(Ray, Normal)));
+}
+
 class Mirror : public SceneGLTest {
  protected:
   void TearDown() override {
@@ -150,30 +175,13 @@ TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
     DrawFinalView(ContextSize, ContextSize);  // with EyePos, which UpdateEye set to Eye
     const std::vector<uint8_t> Image = ReadPixels(ContextSize, ContextSize);
 
-    // The camera's rays, as gluLookAt and the 60-degree projection set them.
     const TVec EyeAt = {Eye.X, Eye.Y, Eye.Z};
-    const TVec Forward = Normalize(Mul(EyeAt, -1));
-    const TVec Side = Normalize(Cross(Forward, {0, 0, 1}));
-    const TVec Up = Cross(Side, Forward);
-    const double Tan30 = std::tan(3.14159265358979323846 / 6);
     for (int Y = 0; Y < ContextSize; Y += 2)
       for (int X = 0; X < ContextSize; X += 2) {
-        const double Nx = (X + 0.5) / ContextSize * 2 - 1, Ny = (Y + 0.5) / ContextSize * 2 - 1;
-        const TVec Ray = Normalize(Add(Forward, Add(Mul(Side, Nx * Tan30), Mul(Up, Ny * Tan30))));
-        // Hit on the mirror sphere.
-        const TVec ToCentre = Sub(EyeAt, MirrorCentre);
-        const double B = Dot(Ray, ToCentre), C = Dot(ToCentre, ToCentre) - SphereRadius * SphereRadius;
-        if (B * B - C <= 0) continue;
-        const double Distance = -B - std::sqrt(B * B - C);
-        // The second teapot may stand in front of the mirror.
-        const TVec ToSecondFromEye = Sub(EyeAt, SecondCentre);
-        const double B2 = Dot(Ray, ToSecondFromEye);
-        const double C2 = Dot(ToSecondFromEye, ToSecondFromEye) - std::pow(SphereRadius + 2, 2);
-        if (B2 * B2 - C2 > 0 && -B2 - std::sqrt(B2 * B2 - C2) < Distance) continue;
-        const TVec Hit = Add(EyeAt, Mul(Ray, Distance));
-        const TVec Normal = Normalize(Sub(Hit, MirrorCentre));
-        if (-Dot(Ray, Normal) < 0.4) continue;  // the rim bends the reflection too fast to sample
-        const TVec Reflected = Sub(Ray, Mul(Normal, 2 * Dot(Ray, Normal)));
+        const auto Mirrored =
+            MirrorReflection(EyeAt, (X + 0.5) / ContextSize * 2 - 1, (Y + 0.5) / ContextSize * 2 - 1);
+        if (!Mirrored) continue;
+        const TVec Reflected = *Mirrored;
         // The texel this direction reaches shows the squeezed direction from the capture
         // point; where the second teapot lies there, it shows that teapot.
         const TVec Shown = Normalize(SqueezedDirection(Reflected));
@@ -210,6 +218,73 @@ TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
   const char* Names[3][2] = {{"+x", "-x"}, {"+y", "-y"}, {"+z", "-z"}};
   for (int A = 0; A < 3; ++A)
     for (int S = 0; S < 2; ++S) EXPECT_GE(Covered[A][S], 30) << Names[A][S];
+}
+
+// In the glow source the mirror gives only the light it reflects: it glows where its
+// reflection shows the sun, as the cube map shows it from the capture point, and nowhere
+// else, however bright the rest of its surroundings. The cube map is the previous frame's
+// capture; here every face is one pale colour.
+TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
+  TTempDir Dir;
+  WriteSphereModel(Dir.File("teapot.3ds"), SphereMesh("Mirror", {-80, 40, 0}, 16, 96, 48, false),
+                   {200, 200, 200});
+  Models[12] = std::make_unique<T3DModel>();
+  ASSERT_TRUE(Models[12]->LoadFromFile(Dir.File("teapot.3ds")));
+  PlanetsRunning = false;
+  std::vector<uint8_t> Face(static_cast<size_t>(CubeFaceSize) * CubeFaceSize * 3, 240);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+  for (GLenum Target : CubeFaceTargets)
+    GL.glTexSubImage2D(Target, 0, 0, 0, CubeFaceSize, CubeFaceSize, GL_RGB, GL_UNSIGNED_BYTE, Face.data());
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+
+  const TVec SunFromCapture = Sub({0, 0, 0}, Capture);
+  const double SunRadius = 15;
+  const TCamera Cameras[] = {{0.3, 0.4}, {2.0, -0.5}, {3.5, 1.0}, {5.0, 0.1}, {1.0, -1.2}, {4.2, -0.2}};
+  int SunPixels = 0, Wrong = 0, Checked = 0;
+  std::ostringstream Examples;
+  for (const TCamera& Camera : Cameras) {
+    CameraDistance = 200;
+    CameraAzimuth = Camera.Azimuth;
+    CameraElevation = Camera.Elevation;
+    const TVec EyeAt = [] {
+      const TEyePos Eye = UpdateEye();
+      return TVec{Eye.X, Eye.Y, Eye.Z};
+    }();
+    BloomPass();
+    std::vector<uint8_t> Source(static_cast<size_t>(BloomTextureSize) * BloomTextureSize * 3);
+    GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
+    GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, Source.data());
+    for (int Y = 0; Y < BloomTextureSize; ++Y)
+      for (int X = 0; X < BloomTextureSize; ++X) {
+        const auto Reflected = MirrorReflection(EyeAt, (X + 0.5) / BloomTextureSize * 2 - 1,
+                                                (Y + 0.5) / BloomTextureSize * 2 - 1);
+        if (!Reflected) continue;
+        // How far the reflected ray from the capture point passes from the sun's centre;
+        // pixels near the sun's rim may go either way.
+        const TVec W = Normalize(*Reflected);
+        const double Along = Dot(SunFromCapture, W);
+        const double Miss = std::sqrt(std::max(Dot(SunFromCapture, SunFromCapture) - Along * Along, 0.0));
+        const bool OnSun = Along > 0 && Miss < 0.8 * SunRadius;
+        if (!OnSun && Along > 0 && Miss < 1.1 * SunRadius) continue;
+        const uint8_t* Seen = &Source[(static_cast<size_t>(Y) * BloomTextureSize + X) * 3];
+        const int Brightest = std::max({Seen[0], Seen[1], Seen[2]});
+        const bool Glows = Brightest > 200;
+        ++Checked;
+        SunPixels += OnSun;
+        if (Glows != OnSun || (!OnSun && Brightest > 8)) {
+          if (++Wrong <= 5)
+            Examples << "\npixel " << X << "," << Y << (OnSun ? " reflects the sun" : " reflects no sun")
+                     << ": brightest channel " << Brightest;
+        }
+      }
+  }
+  EXPECT_GT(Checked, 2000);
+  EXPECT_GE(SunPixels, 20) << "no camera sees the sun in the mirror";
+  EXPECT_LE(Wrong, Checked / 200) << Wrong << " of " << Checked << Examples.str();
+  GLint EnvironmentColour[4];
+  GL.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, EnvironmentColour);
+  EXPECT_EQ(EnvironmentColour[3], 0) << "the environment colour is left at its default";
 }
 
 }  // namespace
