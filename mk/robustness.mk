@@ -1,8 +1,9 @@
 # Robustness stages: the sanitizer build, the fuzzers and the soak run.
 #
 #   make test-sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build: the whole main
-#                        suite (one ctest entry per test program, two at a time), then the
-#                        real program for 100 frames under LeakSanitizer
+#                        suite (one ctest entry per test program, the long suites apart,
+#                        two at a time, longest first), then the real program for 100
+#                        frames under LeakSanitizer
 #   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in fuzz/
 #   make fuzz            every fuzzer for FUZZ_SECONDS (default 300)
 #   make soak            20,000 benchmark frames of the normal build with the GL error check
