@@ -5,8 +5,7 @@
 # of this tree is passed over.
 set(_orrery_long_tests
   render.GoldenFrames.AlongTheTourMatchTheReferences 60
-  e2e.Look.OnlyWhatGivesLightGlowsAndTheGlowLiesOnItsBody 60
-  e2e.Look.TheSunAtRestIsRound 50
+  e2e.Look.WhatGlowsWhereAndTheSunAtRestIsRound 110
   e2e.BrokenAssetsTest.EveryFileMissingEmptyTruncatedOrCorrupted 20
   assets.GeneratedAssets.TwoRunsWriteTheSameBytes 15
   e2e.RecordTest.VideoReadsBackInStepAndEachFrameIsTheProgramsFrame 12
