@@ -132,14 +132,15 @@ class TRecording : public TFrameObserver {
                 FileName.c_str(), Written, Written * FrameSeconds, Width_, Height_, WallMs / 1000,
                 Written / (WallMs / 1000), WallMs / N);
     std::printf("  per frame: render %.1f ms, read-back and hand-over %.1f ms (of which %.1f ms "
-                "waiting for the encoder); on the encoder's thread: picture %.1f ms, sound %.1f ms\n",
+                "waiting for the encoder); on the encoder's thread: picture %.1f ms, sound %.1f ms, "
+                "CPU %.1f ms\n",
                 RenderMs_ / Rendered_, ReadMs_ / Rendered_, Encoder_.WaitedMs() / Rendered_,
-                Figures.EncodeMs / N, Figures.SoundMs / N);
+                Figures.EncodeMs / N, Figures.SoundMs / N, Figures.ThreadCpuMs / N);
     std::printf("  frames held: %d in the encoder's queue (%.1f MB) and %d read-back buffers "
-                "(%.1f MB); x264 preset %s, crf %d\n",
+                "(%.1f MB); x264 preset %s, crf %d, %d thread(s)\n",
                 Settings.QueueFrames, Mb(double(Encoder_.QueueBytes())),
                 Reader_.UsesPixelBuffers() ? TFrameReader::BufferCount : 1,
-                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf);
+                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf, Settings.Threads);
     std::printf("  resident memory: %.1f MB after frame %d, %.1f MB at the end\n",
                 EarlyResidentKb_ / 1024.0, std::min(Frames_, 300), EndResidentKb / 1024.0);
     std::fflush(stdout);
