@@ -9,6 +9,11 @@
 //                                              1280x720 and 1920x1080.
 //   bench_record --tour [WxH]                  the whole music's length, recorded once
 //                                              (default 1920x1080), against the 5 minute goal
+//   bench_record --contact-sheet VIDEO COLUMNS ROWS OUT.jpg
+//                                              COLUMNS x ROWS frames of a recording, evenly
+//                                              spaced from the first to the last, decoded and
+//                                              laid out as one JPEG (the README's picture),
+//                                              or PNG when OUT ends in .png
 //
 // For each size: the benchmark's mean frame time (the frames back to back), the recording's
 // wall time per frame from its first frame to the finished file, the ratio of the two in
@@ -26,11 +31,13 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Recorder.h"
+#include "assets/writers/JpegWriter.h"
 #include "platform/Screenshot.h"
 #include "platform/VideoProbe.h"
 #include "tests/support/ImageCompare.h"
@@ -198,10 +205,42 @@ int MeasureTour(const std::string& Size) {
   return 0;
 }
 
+// The frames are tiled at their own size, left to right and top to bottom.
+int ContactSheet(const std::string& Video, int Columns, int Rows, const std::string& Out) {
+  const int Count = int(ProbeVideoFile(Video).FramePts.size());
+  const int Tiles = Columns * Rows;
+  std::set<int> Picked;
+  for (int I = 0; I < Tiles; ++I) Picked.insert(1 + int(int64_t(Count - 1) * I / std::max(1, Tiles - 1)));
+  const auto Frames = DecodeVideoFrames(Video, Picked);
+  const int W = Frames.begin()->second.Width, H = Frames.begin()->second.Height;
+  std::vector<uint8_t> Sheet(size_t(W) * Columns * H * Rows * 3, 0);
+  int Tile = 0;
+  std::printf("contact sheet of \"%s\" (%d frames): frames", Video.c_str(), Count);
+  for (const auto& [K, Image] : Frames) {
+    const int X0 = Tile % Columns * W, Y0 = Tile / Columns * H;
+    for (int Y = 0; Y < H; ++Y)
+      std::copy_n(&Image.Pixels[size_t(Y) * W * 3], size_t(W) * 3,
+                  &Sheet[(size_t(Y0 + Y) * W * Columns + X0) * 3]);
+    std::printf(" %d", K);
+    ++Tile;
+  }
+  if (Out.size() > 4 && Out.compare(Out.size() - 4, 4, ".png") == 0) {
+    WritePng(Out, TRgbImage{W * Columns, H * Rows, Sheet});
+  } else {
+    TJpegOptions Options;
+    Options.Quality = 85;
+    WriteJpegFile(Out, W * Columns, H * Rows, 3, Sheet.data(), Options);
+  }
+  std::printf(" -> %s, %.0f kB\n", Out.c_str(), double(fs::file_size(Out)) / 1024);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> Args(argv + 1, argv + argc);
+  if (Args.size() == 5 && Args[0] == "--contact-sheet")
+    return ContactSheet(Args[1], std::atoi(Args[2].c_str()), std::atoi(Args[3].c_str()), Args[4]);
   if (!Args.empty() && Args[0] == "--tour") return MeasureTour(Args.size() > 1 ? Args[1] : "1920x1080");
   const int Frames = Args.size() > 0 ? std::max(2, std::atoi(Args[0].c_str())) : 300;
   const int Rounds = Args.size() > 1 ? std::max(1, std::atoi(Args[1].c_str())) : 3;
