@@ -50,6 +50,11 @@ constexpr double RatioGoal = 1.25;
 constexpr double PsnrGoalDb = 35;
 constexpr double TourGoalSeconds = 300;
 
+// The runs' files (videos, pictures, output) go to a folder of their own, never beside the
+// assets, which tests copy.
+std::string Scratch;
+std::string ScratchFile(const std::string& Name) { return Scratch + "/" + Name; }
+
 struct TRun {
   int Status = -1;
   std::string Stdout, Stderr;
@@ -65,7 +70,7 @@ std::string ReadText(const std::string& File) {
 
 // Runs the program with Args, its output into files, and waits for it.
 TRun RunOrrery(const std::vector<std::string>& Args) {
-  const std::string Out = "bench-record-stdout.txt", Err = "bench-record-stderr.txt";
+  const std::string Out = ScratchFile("stdout.txt"), Err = ScratchFile("stderr.txt");
   const pid_t Child = fork();
   if (Child == 0) {
     const int OutFd = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -138,12 +143,12 @@ double WorstPsnr(const std::string& Video, int Frames, const std::string& Size) 
   const std::vector<int> Picked = {1, std::max(1, Frames / 2), std::max(1, Frames - 1)};
   const std::string List = std::to_string(Picked[0]) + "," + std::to_string(Picked[1]) + "," +
                            std::to_string(Picked[2]);
-  const TRun Shots = RunOrrery({"--size", Size, "--screenshot", "bench-record-%d.png", "--screenshot-frames", List});
+  const TRun Shots = RunOrrery({"--size", Size, "--screenshot", ScratchFile("shot-%d.png"), "--screenshot-frames", List});
   if (!Check(Shots, "--screenshot")) return -1;
   const auto Decoded = DecodeVideoFrames(Video, {Picked.begin(), Picked.end()});
   double Worst = 1e9;
   for (int K : Picked) {
-    const std::string Shot = "bench-record-" + std::to_string(K) + ".png";
+    const std::string Shot = ScratchFile("shot-" + std::to_string(K) + ".png");
     Worst = std::min(Worst, Psnr(Decoded.at(K), ReadPng(Shot)));
     fs::remove(Shot);
   }
@@ -152,7 +157,7 @@ double WorstPsnr(const std::string& Video, int Frames, const std::string& Size) 
 
 int MeasureSize(const std::string& Size, int Frames, int Rounds) {
   std::vector<double> BenchMs, RecordMs, Ratios, BenchCpu, RecordCpu;
-  const std::string Video = "bench-record.mp4", Json = "bench-record.json";
+  const std::string Video = ScratchFile("clip.mp4"), Json = ScratchFile("benchmark.json");
   for (int R = 0; R < Rounds; ++R) {
     // The order alternates too, so neither kind always runs first after a pause.
     for (int Step = 0; Step < 2; ++Step) {
@@ -193,15 +198,16 @@ int MeasureSize(const std::string& Size, int Frames, int Rounds) {
 
 int MeasureTour(const std::string& Size) {
   const int Frames = FramesForMusic("orvel.mp3");
-  const TRun Record = RunOrrery({"--record", "bench-record-tour.mp4", "--size", Size});
+  const std::string Video = ScratchFile("tour.mp4");
+  const TRun Record = RunOrrery({"--record", Video, "--size", Size});
   if (!Check(Record, "--record")) return 1;
   const double Seconds = RecordingMsPerFrame(Record.Stdout) * Frames / 1000;
   std::printf("the whole tour, %d frames at %s: %.0f s (%d min %02d s), %.1f MB   goal: <= %.0f s  %s\n",
               Frames, Size.c_str(), Seconds, int(Seconds) / 60, int(Seconds) % 60,
-              double(fs::file_size("bench-record-tour.mp4")) / 1e6, TourGoalSeconds,
+              double(fs::file_size(Video)) / 1e6, TourGoalSeconds,
               Seconds <= TourGoalSeconds ? "met" : "NOT MET");
   std::printf("%s", Record.Stdout.c_str());
-  fs::remove("bench-record-tour.mp4");
+  fs::remove(Video);
   return 0;
 }
 
@@ -239,6 +245,15 @@ int ContactSheet(const std::string& Video, int Columns, int Rows, const std::str
 
 int main(int argc, char** argv) {
   std::vector<std::string> Args(argv + 1, argv + argc);
+  char Folder[] = "/tmp/bench-record-XXXXXX";
+  if (!mkdtemp(Folder)) {
+    std::perror("bench_record: mkdtemp");
+    return 1;
+  }
+  Scratch = Folder;
+  struct TRemove {
+    ~TRemove() { fs::remove_all(Scratch); }
+  } RemoveScratch;
   if (Args.size() == 5 && Args[0] == "--contact-sheet")
     return ContactSheet(Args[1], std::atoi(Args[2].c_str()), std::atoi(Args[3].c_str()), Args[4]);
   if (!Args.empty() && Args[0] == "--tour") return MeasureTour(Args.size() > 1 ? Args[1] : "1920x1080");
