@@ -64,7 +64,10 @@ class TRecording : public TFrameObserver {
 
   void FrameStarting() override {
     FrameStart_ = TClock::now();
-    if (Rendered_ == 0) Start_ = FrameStart_;
+    if (Rendered_ == 0) {
+      Start_ = FrameStart_;
+      StartCpuMs_ = ProcessCpuMilliseconds();
+    }
   }
   void FrameEnded() override {}
 
@@ -119,6 +122,7 @@ class TRecording : public TFrameObserver {
       return 1;
     }
     const double WallMs = MsBetween(Start_, TClock::now());
+    const double CpuMs = ProcessCpuMilliseconds() - StartCpuMs_;
     if (Written < Frames_) {
       std::fprintf(stderr,
                    "orrery: stopped after frame %d of %d: \"%s\" holds frames 1 to %d (%.2f s) "
@@ -136,6 +140,10 @@ class TRecording : public TFrameObserver {
                 "CPU %.1f ms\n",
                 RenderMs_ / Rendered_, ReadMs_ / Rendered_, Encoder_.WaitedMs() / Rendered_,
                 Figures.EncodeMs / N, Figures.SoundMs / N, Figures.ThreadCpuMs / N);
+    // The whole process's CPU time from the first frame to the finished file: on a busy
+    // machine it stays near what recording costs while the wall-clock time grows with the
+    // wait for a core (compare --benchmark's frame CPU time).
+    std::printf("  CPU time a frame, all threads: %.1f ms\n", CpuMs / N);
     std::printf("  frames held: %d in the encoder's queue (%.1f MB) and %d read-back buffers "
                 "(%.1f MB); x264 preset %s, crf %d, %d thread(s)\n",
                 Settings.QueueFrames, Mb(double(Encoder_.QueueBytes())),
@@ -168,7 +176,7 @@ class TRecording : public TFrameObserver {
   TRecordProgress Progress_;
   TClock::time_point Start_, FrameStart_;
   int Rendered_ = 0, Handed_ = 0;
-  double RenderMs_ = 0, ReadMs_ = 0;
+  double RenderMs_ = 0, ReadMs_ = 0, StartCpuMs_ = 0;
   long EarlyResidentKb_ = 0;
   std::string Problem_;
 };

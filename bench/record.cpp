@@ -17,10 +17,10 @@
 //
 // For each size: the benchmark's mean frame time (the frames back to back), the recording's
 // wall time per frame from its first frame to the finished file, the ratio of the two in
-// each round (their median against the 1.25 goal), the CPU time per frame of both processes
-// (start-up included), the file's size, and the PSNR of three decoded frames against
+// each round (their median against the 1.25 goal), the CPU time a frame of both (all
+// threads: on a busy machine it stays near the work while the wall-clock time follows the
+// wait for a core), the file's size, and the PSNR of three decoded frames against
 // --frames k --screenshot at that size (goal: 35 dB and more).
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -58,7 +58,6 @@ std::string ScratchFile(const std::string& Name) { return Scratch + "/" + Name; 
 struct TRun {
   int Status = -1;
   std::string Stdout, Stderr;
-  double CpuSeconds = 0;  // user and system time of the process and its threads
 };
 
 std::string ReadText(const std::string& File) {
@@ -88,11 +87,8 @@ TRun RunOrrery(const std::vector<std::string>& Args) {
   }
   TRun Run;
   int Status = 0;
-  struct rusage Usage = {};
-  wait4(Child, &Status, 0, &Usage);
+  waitpid(Child, &Status, 0);
   Run.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-  Run.CpuSeconds = Usage.ru_utime.tv_sec + Usage.ru_utime.tv_usec / 1e6 + Usage.ru_stime.tv_sec +
-                   Usage.ru_stime.tv_usec / 1e6;
   Run.Stdout = ReadText(Out);
   Run.Stderr = ReadText(Err);
   fs::remove(Out);
@@ -123,6 +119,21 @@ double BenchmarkMeanMs(const std::string& JsonFile) {
     List >> Comma;
   }
   return Count ? Sum / Count : -1;
+}
+
+// The benchmark's median CPU time a frame (all threads), read from its JSON.
+double BenchmarkCpuMs(const std::string& JsonFile) {
+  const std::string Json = ReadText(JsonFile);
+  std::smatch Match;
+  if (!std::regex_search(Json, Match, std::regex("\"frame_cpu\": \\{\"median_ms\": ([0-9.]+)"))) return -1;
+  return std::stod(Match[1]);
+}
+
+// The recording's CPU time a frame, all threads, from its figures.
+double RecordingCpuMs(const std::string& Stdout) {
+  std::smatch Match;
+  if (!std::regex_search(Stdout, Match, std::regex("CPU time a frame, all threads: ([0-9.]+) ms"))) return -1;
+  return std::stod(Match[1]);
 }
 
 // "... in 12.34 s, ..., 41.1 ms a frame" from the recording's figures.
@@ -165,12 +176,12 @@ int MeasureSize(const std::string& Size, int Frames, int Rounds) {
         const TRun Bench = RunOrrery({"--benchmark", std::to_string(Frames), "--size", Size, "--benchmark-json", Json});
         if (!Check(Bench, "--benchmark")) return 1;
         BenchMs.push_back(BenchmarkMeanMs(Json));
-        BenchCpu.push_back(Bench.CpuSeconds * 1000 / Frames);
+        BenchCpu.push_back(BenchmarkCpuMs(Json));
       } else {
         const TRun Record = RunOrrery({"--record", Video, "--frames", std::to_string(Frames), "--size", Size});
         if (!Check(Record, "--record")) return 1;
         RecordMs.push_back(RecordingMsPerFrame(Record.Stdout));
-        RecordCpu.push_back(Record.CpuSeconds * 1000 / Frames);
+        RecordCpu.push_back(RecordingCpuMs(Record.Stdout));
       }
     }
     Ratios.push_back(RecordMs.back() / BenchMs.back());
@@ -182,12 +193,12 @@ int MeasureSize(const std::string& Size, int Frames, int Rounds) {
   const double Bytes = double(fs::file_size(Video));
   const double Psnr = WorstPsnr(Video, Frames, Size);
   std::printf("%s, frames 1-%d, %d rounds (medians):\n", Size.c_str(), Frames, Rounds);
-  std::printf("  benchmark  %7.1f ms a frame   cpu %7.1f ms a frame (start-up included)\n", Median(BenchMs),
+  std::printf("  benchmark  %7.1f ms a frame   CPU %6.1f ms a frame (median, all threads)\n", Median(BenchMs),
               Median(BenchCpu));
-  std::printf("  recording  %7.1f ms a frame   cpu %7.1f ms a frame (start-up included)   %.0f kB a frame\n",
+  std::printf("  recording  %7.1f ms a frame   CPU %6.1f ms a frame (mean, all threads)   %.0f kB a frame\n",
               Median(RecordMs), Median(RecordCpu), Bytes / Frames / 1024);
-  std::printf("  ratio      %7.2f               goal: <= %.2f  %s\n", Ratio, RatioGoal,
-              Ratio <= RatioGoal ? "met" : "NOT MET");
+  std::printf("  ratio      %7.2f (wall)   %.2f (CPU)   goal: wall <= %.2f  %s\n", Ratio,
+              Median(RecordCpu) / Median(BenchCpu), RatioGoal, Ratio <= RatioGoal ? "met" : "NOT MET");
   std::printf("  psnr       %7.1f dB (worst of frames 1, %d, %d)   goal: >= %.0f dB  %s\n", Psnr,
               std::max(1, Frames / 2), std::max(1, Frames - 1), PsnrGoalDb, Psnr >= PsnrGoalDb ? "met" : "NOT MET");
   std::fflush(stdout);

@@ -80,6 +80,8 @@ TEST_F(RecordTest, VideoReadsBackInStepAndEachFrameIsTheProgramsFrame) {
   EXPECT_NE(Run.Stdout.find("recorded \"clip.mp4\": 45 frames (1.35 s of video) at 1280 x 720"), std::string::npos)
       << Run.Stdout;
   EXPECT_NE(Run.Stdout.find("per frame: render"), std::string::npos) << Run.Stdout;
+  EXPECT_TRUE(std::regex_search(Run.Stdout, std::regex("CPU time a frame, all threads: [1-9][0-9]*\\.[0-9] ms")))
+      << Run.Stdout;
   // Not a terminal: plain progress lines, the first and the last frame among them.
   const std::vector<int> Progress = ProgressFrames(Run.Stderr, Frames);
   ASSERT_GE(Progress.size(), 2u) << Run.Stderr;
