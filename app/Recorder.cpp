@@ -145,10 +145,10 @@ class TRecording : public TFrameObserver {
     // wait for a core (compare --benchmark's frame CPU time).
     std::printf("  CPU time a frame, all threads: %.1f ms\n", CpuMs / N);
     std::printf("  frames held: %d in the encoder's queue (%.1f MB) and %d read-back buffers "
-                "(%.1f MB); x264 preset %s, crf %d, %d thread(s)\n",
+                "(%.1f MB); x264 preset %s, crf %d, chroma offset %d, %d thread(s)\n",
                 Settings.QueueFrames, Mb(double(Encoder_.QueueBytes())),
                 Reader_.UsesPixelBuffers() ? TFrameReader::BufferCount : 1,
-                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf, Settings.Threads);
+                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf, Settings.ChromaQpOffset, Settings.Threads);
     std::printf("  resident memory: %.1f MB after frame %d, %.1f MB at the end\n",
                 EarlyResidentKb_ / 1024.0, std::min(Frames_, 300), EndResidentKb / 1024.0);
     std::fflush(stdout);

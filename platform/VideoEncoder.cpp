@@ -238,6 +238,7 @@ void TVideoEncoder::TImpl::OpenVideo() {
   av_dict_set(&Options, "crf", std::to_string(Settings.Crf).c_str(), 0);
   if (!Settings.Tune.empty()) av_dict_set(&Options, "tune", Settings.Tune.c_str(), 0);
   if (Settings.Threads > 0) av_dict_set(&Options, "threads", std::to_string(Settings.Threads).c_str(), 0);
+  av_dict_set(&Options, "chromaoffset", std::to_string(Settings.ChromaQpOffset).c_str(), 0);
   const int Code = avcodec_open2(Video, Codec, &Options);
   av_dict_free(&Options);
   if (Code < 0) throw EOrreryError(CannotWrite(Code));

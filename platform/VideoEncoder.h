@@ -25,6 +25,11 @@ struct TVideoSettings {
   // screenshots (PSNR) at the same crf; the price is a file about four times larger.
   std::string Preset = "ultrafast";
   std::string Tune;              // x264's tune, "" for none
+  // Chroma quantised this much finer than luma. The colour is stored at half size and the
+  // picture is judged in RGB, where red and blue lean on it: -6 lifts the frames of the tour
+  // by about 0.8 dB PSNR against the screenshots for about a fifth more bytes, which keeps
+  // crf 16 at 35 dB and more at 1280 x 720.
+  int ChromaQpOffset = -6;
   // x264's threads, 0 for its own choice (1.5 a core, each holding frames of its own). One
   // thread: the encoder takes at most one core from the renderer, and no frame waits in
   // x264's pipeline.
