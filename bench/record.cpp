@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,7 @@ std::string ScratchFile(const std::string& Name) { return Scratch + "/" + Name; 
 
 struct TRun {
   int Status = -1;
+  double Seconds = 0;  // from the start of the process to its end
   std::string Stdout, Stderr;
 };
 
@@ -70,6 +72,7 @@ std::string ReadText(const std::string& File) {
 // Runs the program with Args, its output into files, and waits for it.
 TRun RunOrrery(const std::vector<std::string>& Args) {
   const std::string Out = ScratchFile("stdout.txt"), Err = ScratchFile("stderr.txt");
+  const auto Started = std::chrono::steady_clock::now();
   const pid_t Child = fork();
   if (Child == 0) {
     const int OutFd = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -88,6 +91,7 @@ TRun RunOrrery(const std::vector<std::string>& Args) {
   TRun Run;
   int Status = 0;
   waitpid(Child, &Status, 0);
+  Run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
   Run.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
   Run.Stdout = ReadText(Out);
   Run.Stderr = ReadText(Err);
@@ -212,8 +216,10 @@ int MeasureTour(const std::string& Size) {
   const std::string Video = ScratchFile("tour.mp4");
   const TRun Record = RunOrrery({"--record", Video, "--size", Size});
   if (!Check(Record, "--record")) return 1;
-  const double Seconds = RecordingMsPerFrame(Record.Stdout) * Frames / 1000;
-  std::printf("the whole tour, %d frames at %s: %.0f s (%d min %02d s), %.1f MB   goal: <= %.0f s  %s\n",
+  // The whole run, start-up and the finished file included.
+  const double Seconds = Record.Seconds;
+  std::printf("the whole tour, %d frames at %s: %.0f s (%d min %02d s) from the program's start to "
+              "its end, %.1f MB   goal: <= %.0f s  %s\n",
               Frames, Size.c_str(), Seconds, int(Seconds) / 60, int(Seconds) % 60,
               double(fs::file_size(Video)) / 1e6, TourGoalSeconds,
               Seconds <= TourGoalSeconds ? "met" : "NOT MET");
