@@ -64,7 +64,10 @@ class TRecording : public TFrameObserver {
 
   void FrameStarting() override {
     FrameStart_ = TClock::now();
-    if (Rendered_ == 0) Start_ = FrameStart_;
+    if (Rendered_ == 0) {
+      Start_ = FrameStart_;
+      StartCpuMs_ = ProcessCpuMilliseconds();
+    }
   }
   void FrameEnded() override {}
 
@@ -119,6 +122,7 @@ class TRecording : public TFrameObserver {
       return 1;
     }
     const double WallMs = MsBetween(Start_, TClock::now());
+    const double CpuMs = ProcessCpuMilliseconds() - StartCpuMs_;
     if (Written < Frames_) {
       std::fprintf(stderr,
                    "orrery: stopped after frame %d of %d: \"%s\" holds frames 1 to %d (%.2f s) "
@@ -132,14 +136,19 @@ class TRecording : public TFrameObserver {
                 FileName.c_str(), Written, Written * FrameSeconds, Width_, Height_, WallMs / 1000,
                 Written / (WallMs / 1000), WallMs / N);
     std::printf("  per frame: render %.1f ms, read-back and hand-over %.1f ms (of which %.1f ms "
-                "waiting for the encoder); on the encoder's thread: picture %.1f ms, sound %.1f ms\n",
+                "waiting for the encoder); on the encoder's thread: picture %.1f ms, sound %.1f ms, "
+                "CPU %.1f ms\n",
                 RenderMs_ / Rendered_, ReadMs_ / Rendered_, Encoder_.WaitedMs() / Rendered_,
-                Figures.EncodeMs / N, Figures.SoundMs / N);
+                Figures.EncodeMs / N, Figures.SoundMs / N, Figures.ThreadCpuMs / N);
+    // The whole process's CPU time from the first frame to the finished file: on a busy
+    // machine it stays near what recording costs while the wall-clock time grows with the
+    // wait for a core (compare --benchmark's frame CPU time).
+    std::printf("  CPU time a frame, all threads: %.1f ms\n", CpuMs / N);
     std::printf("  frames held: %d in the encoder's queue (%.1f MB) and %d read-back buffers "
-                "(%.1f MB); x264 preset %s, crf %d\n",
+                "(%.1f MB); x264 preset %s, crf %d, chroma offset %d, %d thread(s)\n",
                 Settings.QueueFrames, Mb(double(Encoder_.QueueBytes())),
                 Reader_.UsesPixelBuffers() ? TFrameReader::BufferCount : 1,
-                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf);
+                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf, Settings.ChromaQpOffset, Settings.Threads);
     std::printf("  resident memory: %.1f MB after frame %d, %.1f MB at the end\n",
                 EarlyResidentKb_ / 1024.0, std::min(Frames_, 300), EndResidentKb / 1024.0);
     std::fflush(stdout);
@@ -167,7 +176,7 @@ class TRecording : public TFrameObserver {
   TRecordProgress Progress_;
   TClock::time_point Start_, FrameStart_;
   int Rendered_ = 0, Handed_ = 0;
-  double RenderMs_ = 0, ReadMs_ = 0;
+  double RenderMs_ = 0, ReadMs_ = 0, StartCpuMs_ = 0;
   long EarlyResidentKb_ = 0;
   std::string Problem_;
 };

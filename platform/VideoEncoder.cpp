@@ -9,6 +9,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,13 @@ extern "C" {
 namespace {
 
 using TClock = std::chrono::steady_clock;
+
+// CPU time of the calling thread: the encoder's own cost, whatever else the machine runs.
+double ThreadCpuMs() {
+  timespec Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return Now.tv_sec * 1000.0 + Now.tv_nsec / 1.0e6;
+}
 
 double MsSince(TClock::time_point Start) {
   return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
@@ -228,6 +236,9 @@ void TVideoEncoder::TImpl::OpenVideo() {
   AVDictionary* Options = nullptr;
   av_dict_set(&Options, "preset", Settings.Preset.c_str(), 0);
   av_dict_set(&Options, "crf", std::to_string(Settings.Crf).c_str(), 0);
+  if (!Settings.Tune.empty()) av_dict_set(&Options, "tune", Settings.Tune.c_str(), 0);
+  if (Settings.Threads > 0) av_dict_set(&Options, "threads", std::to_string(Settings.Threads).c_str(), 0);
+  av_dict_set(&Options, "chromaoffset", std::to_string(Settings.ChromaQpOffset).c_str(), 0);
   const int Code = avcodec_open2(Video, Codec, &Options);
   av_dict_free(&Options);
   if (Code < 0) throw EOrreryError(CannotWrite(Code));
@@ -297,6 +308,7 @@ void TVideoEncoder::TImpl::Run() {
       Full.pop_front();
     }
     double EncodeMs = 0, SoundMs = 0;
+    const double CpuStart = ThreadCpuMs();
     if (!HasFailed) {
       try {
         const auto Start = TClock::now();
@@ -316,6 +328,7 @@ void TVideoEncoder::TImpl::Run() {
     Figures.FramesEncoded = FramesDone;
     Figures.EncodeMs += EncodeMs;
     Figures.SoundMs += SoundMs;
+    Figures.ThreadCpuMs += ThreadCpuMs() - CpuStart;
     Free.push_back(Index);
     Changed.notify_all();
   }

@@ -19,7 +19,21 @@ struct TVideoSettings {
   std::string FileName;          // ends in ".mp4" or ".mkv"
   int Width = 0, Height = 0;     // both even (yuv420p)
   int Crf = 16;                  // x264's constant rate factor, 0 (lossless) to 51
-  std::string Preset = "veryfast";
+  // x264's speed. On two cores the rasteriser's threads and x264 share the machine, so
+  // every millisecond x264 spends is taken from the frames: "ultrafast" costs about half of
+  // "veryfast" per frame and, with no psycho-visual tuning, keeps the frames as close to the
+  // screenshots (PSNR) at the same crf; the price is a file about four times larger.
+  std::string Preset = "ultrafast";
+  std::string Tune;              // x264's tune, "" for none
+  // Chroma quantised this much finer than luma. The colour is stored at half size and the
+  // picture is judged in RGB, where red and blue lean on it: -6 lifts the frames of the tour
+  // by about 0.8 dB PSNR against the screenshots for about a fifth more bytes, which keeps
+  // crf 16 at 35 dB and more at 1280 x 720.
+  int ChromaQpOffset = -6;
+  // x264's threads, 0 for its own choice (1.5 a core, each holding frames of its own). One
+  // thread: the encoder takes at most one core from the renderer, and no frame waits in
+  // x264's pipeline.
+  int Threads = 1;
   std::string SoundFile;         // an audio file (MP3) for the sound track; "" for none
   int QueueFrames = 3;           // frame buffers between the caller and the encoder thread
 };
@@ -29,6 +43,9 @@ struct TEncoderFigures {
   int FramesEncoded = 0;
   double EncodeMs = 0;  // conversion, encoding and writing, summed over the frames
   double SoundMs = 0;   // decoding, resampling, encoding and writing the sound, summed
+  // CPU time of the encoder's thread for all of it, summed: with x264 on that thread alone
+  // (Threads 1) this is the whole cost of the video, however busy the machine.
+  double ThreadCpuMs = 0;
 };
 
 // The file extensions the encoder takes, for messages: ".mp4, .mkv".

@@ -1,10 +1,17 @@
 // The real program recording videos (--record) and drawing pictures at a chosen size
 // (--size), with no display: the video read back, its frames against the program's own
-// screenshots, the progress lines, an interrupted recording and the inputs it refuses.
+// screenshots, the progress bar on a terminal and the lines without one, an interrupted
+// recording and the inputs it refuses.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +80,8 @@ TEST_F(RecordTest, VideoReadsBackInStepAndEachFrameIsTheProgramsFrame) {
   EXPECT_NE(Run.Stdout.find("recorded \"clip.mp4\": 45 frames (1.35 s of video) at 1280 x 720"), std::string::npos)
       << Run.Stdout;
   EXPECT_NE(Run.Stdout.find("per frame: render"), std::string::npos) << Run.Stdout;
+  EXPECT_TRUE(std::regex_search(Run.Stdout, std::regex("CPU time a frame, all threads: [1-9][0-9]*\\.[0-9] ms")))
+      << Run.Stdout;
   // Not a terminal: plain progress lines, the first and the last frame among them.
   const std::vector<int> Progress = ProgressFrames(Run.Stderr, Frames);
   ASSERT_GE(Progress.size(), 2u) << Run.Stderr;
@@ -110,6 +119,122 @@ TEST_F(RecordTest, VideoReadsBackInStepAndEachFrameIsTheProgramsFrame) {
   EXPECT_LT(Psnr(Decoded.at(1), ReadPng(Assets.File("shot-44.png"))),
             Psnr(Decoded.at(1), ReadPng(Assets.File("shot-1.png"))) - 3);
 }
+
+// Runs the program in the assets copy with a pseudo-terminal as its standard input, output
+// and error, as a person at a terminal runs it, and returns all it wrote there (the terminal
+// passes the bytes through as written). Status -1 when it did not end within BoundMs.
+TProgramRun RunOnTerminal(const std::string& WorkingDir, const std::vector<std::string>& Args, int BoundMs) {
+  const TChild::TOptions Options = ProgramRunOptions("", WorkingDir);
+  std::vector<std::string> Argv = {OrreryBinary()};
+  Argv.insert(Argv.end(), Args.begin(), Args.end());
+  struct termios Terminal = {};
+  cfmakeraw(&Terminal);
+  struct winsize Size = {};
+  Size.ws_row = 24;
+  Size.ws_col = 100;
+  int Master = -1;
+  TProgramRun Run;
+  const pid_t Child = forkpty(&Master, nullptr, &Terminal, &Size);
+  if (Child < 0) return Run;
+  if (Child == 0) {
+    if (chdir(Options.WorkingDir.c_str()) != 0) _exit(126);
+    for (const std::string& Name : Options.UnsetEnv) unsetenv(Name.c_str());
+    for (const std::string& Pair : Options.SetEnv) putenv(const_cast<char*>(Pair.c_str()));
+    std::vector<char*> Pointers;
+    for (std::string& Arg : Argv) Pointers.push_back(Arg.data());
+    Pointers.push_back(nullptr);
+    execv(Pointers[0], Pointers.data());
+    _exit(127);
+  }
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
+  char Buffer[4096];
+  while (std::chrono::steady_clock::now() < Deadline) {
+    struct pollfd Ready = {Master, POLLIN, 0};
+    if (poll(&Ready, 1, 200) <= 0) continue;
+    const ssize_t Got = read(Master, Buffer, sizeof Buffer);
+    if (Got <= 0) break;  // EIO: the program and every copy of the terminal are gone
+    Run.Stdout.append(Buffer, size_t(Got));
+  }
+  close(Master);
+  int Raw = 0;
+  if (std::chrono::steady_clock::now() >= Deadline) {
+    kill(Child, SIGKILL);
+    waitpid(Child, &Raw, 0);
+    return Run;
+  }
+  waitpid(Child, &Raw, 0);
+  Run.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : 128 + WTERMSIG(Raw);
+  return Run;
+}
+
+struct TBar {
+  int Done, Total;
+  double Fps;
+  std::string Left;
+};
+
+// Every bar drawn at the start of a line ("\r[###---]  12/40 frames  31.2 fps  0:01 left").
+std::vector<TBar> ProgressBars(const std::string& Output) {
+  std::vector<TBar> Bars;
+  const std::regex Bar("\r\\[[#-]{30}\\]  ([0-9]+)/([0-9]+) frames  ([0-9.]+) fps  ([0-9:?]+) left\\x1b\\[K");
+  for (auto It = std::sregex_iterator(Output.begin(), Output.end(), Bar); It != std::sregex_iterator(); ++It)
+    Bars.push_back({std::stoi((*It)[1]), std::stoi((*It)[2]), std::stod((*It)[3]), (*It)[4]});
+  return Bars;
+}
+
+struct TProgressCase {
+  const char* Name;
+  bool Terminal;
+};
+
+void PrintTo(const TProgressCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class RecordProgressShown : public RecordTest, public ::testing::WithParamInterface<TProgressCase> {};
+
+// A person watching a recording: on a terminal one bar redrawn in place with the frames done,
+// the rate and the time left, ended before the figures; in a log, plain lines instead.
+TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
+  const TProgressCase& C = GetParam();
+  constexpr int Frames = 40;
+  const std::vector<std::string> Args = {"--record", "clip.mp4", "--frames", std::to_string(Frames), "--size", "160x90"};
+  const TProgramRun Run = C.Terminal ? RunOnTerminal(Assets.Path(), Args, ExitBoundMs) : Headless(Args);
+  ASSERT_EQ(Run.Status, 0) << Run.Stdout << Run.Stderr;
+  const std::string Output = Run.Stdout + Run.Stderr;
+  const std::vector<TBar> Bars = ProgressBars(Output);
+  const std::vector<int> Lines = ProgressFrames(Output, Frames);
+  if (C.Terminal) {
+    EXPECT_TRUE(Lines.empty()) << Output;
+    ASSERT_GE(Bars.size(), 2u) << Output;
+    EXPECT_EQ(Bars.front().Done, 1);
+    for (size_t I = 1; I < Bars.size(); ++I) EXPECT_GT(Bars[I].Done, Bars[I - 1].Done) << Output;
+    for (const TBar& Bar : Bars) {
+      EXPECT_EQ(Bar.Total, Frames);
+      EXPECT_GT(Bar.Fps, 0.0);
+      EXPECT_NE(Bar.Left, "?");
+    }
+    EXPECT_EQ(Bars.back().Done, Frames);
+    EXPECT_EQ(Bars.back().Left, "0:00");
+    // The full bar, and the figures on a line of their own after it.
+    const size_t Last = Output.rfind("[" + std::string(30, '#') + "]  40/40 frames");
+    ASSERT_NE(Last, std::string::npos) << Output;
+    const size_t Figures = Output.find("\nrecorded \"clip.mp4\": 40 frames", Last);
+    EXPECT_NE(Figures, std::string::npos) << Output;
+    EXPECT_EQ(Output.substr(Last, Figures - Last).find('\r'), std::string::npos) << Output;
+  } else {
+    EXPECT_TRUE(Bars.empty()) << Output;
+    EXPECT_EQ(Output.find('\r'), std::string::npos);
+    EXPECT_EQ(Output.find('\x1b'), std::string::npos);
+    ASSERT_GE(Lines.size(), 2u) << Output;
+    EXPECT_EQ(Lines.front(), 1);
+    EXPECT_EQ(Lines.back(), Frames);
+    EXPECT_NE(Run.Stdout.find("recorded \"clip.mp4\": 40 frames"), std::string::npos) << Run.Stdout;
+  }
+  EXPECT_EQ(ProbeVideoFile(Assets.File("clip.mp4")).FramePts.size(), size_t(Frames));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, RecordProgressShown,
+                         ::testing::Values(TProgressCase{"Terminal", true}, TProgressCase{"NoTerminal", false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(RecordTest, WholeMusicByDefaultInMatroska) {
   // A short piece of music: without --frames the video lasts as long as it, one frame per

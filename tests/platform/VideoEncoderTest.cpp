@@ -76,7 +76,11 @@ TEST_P(VideoEncoderFormats, WritesFramesAndSoundInStepReadBack) {
     TVideoEncoder Encoder(Settings);
     for (int K = 1; K <= Frames; ++K) Submit(Encoder, Picture(K));
     EXPECT_EQ(Encoder.Finish(), Frames);
-    EXPECT_EQ(Encoder.Figures().FramesEncoded, Frames);
+    const TEncoderFigures Figures = Encoder.Figures();
+    EXPECT_EQ(Figures.FramesEncoded, Frames);
+    // The encoder thread's CPU time is its own: some, and never more than the time it took.
+    EXPECT_GT(Figures.ThreadCpuMs, 0.0);
+    EXPECT_LE(Figures.ThreadCpuMs, Figures.EncodeMs + Figures.SoundMs + Frames * 0.5);
   }
   // The finished file under its name, no temporary one beside it.
   EXPECT_EQ(Names(Dir.Path()), (std::vector<std::string>{"clip" + GetParam(), "tone.mp3"}));
