@@ -22,6 +22,13 @@ FUZZ_TEST_SECONDS ?= 20
 SOAK_FRAMES  ?= 20000
 FUZZERS      := bmp tga jpeg model3ds textfile roombitmap
 
+# Both instrumented trees compile at -O1 with line tables only (-g1): the level the
+# sanitizers and libFuzzer are usually run at, with file and line in every report, and less
+# than half the compile time of -O2 -g (the instrumented trees are built from nothing on
+# every CI run).
+INSTRUMENTED_FLAGS := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+
 # Leaks inside the system's graphics, windowing and sound libraries are theirs, not the
 # project's; mk/lsan.supp names them one by one with the reason. The preloaded library keeps
 # every library mapped to the end, so that a leak's library can be named (see its source);
@@ -42,7 +49,7 @@ SANITIZER_ENV := \
 # Configured on every run (cheap), so a tree made before an option changed follows it.
 sanitize-build: deps-test
 	@mkdir -p $(ASAN_BUILD)
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRERY_SANITIZE=ON \
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(INSTRUMENTED_FLAGS) -DORRERY_SANITIZE=ON \
 	  -DORRERY_BENCH=OFF -DORRERY_CTEST_PER_PROGRAM=ON $(CMAKE_ARGS) > $(ASAN_BUILD)/configure.log || \
 	  { cat $(ASAN_BUILD)/configure.log; exit 1; }
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -66,7 +73,7 @@ test-sanitize: sanitize-build $(KEEP_LOADED)
 # Fuzzing (Clang's libFuzzer; the whole project is built with coverage and the sanitizers)
 
 $(FUZZ_BUILD)/CMakeCache.txt: | deps-fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(INSTRUMENTED_FLAGS) \
 	  -DORRERY_FUZZ=ON -DORRERY_SANITIZE=ON -DORRERY_TESTS=OFF -DORRERY_BENCH=OFF \
 	  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 
