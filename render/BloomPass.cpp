@@ -21,13 +21,7 @@ constexpr int ScenesDrawnAfterBloom = 7;
 // room's texels black, the colour the pass clears to, and the room lies behind everything
 // else, so drawing it changes no colour that is copied (only alpha, which the copy drops).
 bool RoomAddsNothingToGlow(const TEyePos& Eye) {
-  if (BloomProgram == 0) return false;
-  GLint Current = 0;
-  GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Current);
-  if (static_cast<GLuint>(Current) != BloomProgram) return false;
-  GLint Linked = GL_FALSE;
-  GL.glGetProgramiv(BloomProgram, GL_LINK_STATUS, &Linked);
-  return Linked == GL_TRUE && InsideRoom(Eye.X, Eye.Y, Eye.Z);
+  return ProgramInEffect(BloomProgram) && InsideRoom(Eye.X, Eye.Y, Eye.Z);
 }
 
 void ClearBloomArea() {

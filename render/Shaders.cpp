@@ -64,6 +64,16 @@ GLuint ShaderProgram(int Index) {
   return Index >= 0 && Index < ShaderProgramCount ? *Programs[Index] : 0;
 }
 
+bool ProgramInEffect(GLuint Program) {
+  if (Program == 0) return false;
+  GLint Current = 0;
+  GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Current);
+  if (static_cast<GLuint>(Current) != Program) return false;
+  GLint Linked = GL_FALSE;
+  GL.glGetProgramiv(Program, GL_LINK_STATUS, &Linked);
+  return Linked == GL_TRUE;
+}
+
 void LoadShaders() {
   // Every source is read before any GL object is made: a missing file leaves no program.
   std::string VertexTexts[ShaderProgramCount], FragmentTexts[ShaderProgramCount];

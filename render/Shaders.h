@@ -31,6 +31,11 @@ extern const char* const FragmentShaderFiles[ShaderProgramCount];
 // The program of index k (0..5) in the order above.
 GLuint ShaderProgram(int Index);
 
+// True when Program (non-zero) is the current program and linked. A program that did not link
+// is never current; the check keeps a half-built set of programs on the path it has always
+// taken.
+bool ProgramInEffect(GLuint Program);
+
 // Reads the twelve sources (all of them before any GL object exists, so a missing file
 // leaves every program 0), then creates, compiles, attaches, links and validates. A shader
 // that does not compile or a program that does not link is named on standard error with the

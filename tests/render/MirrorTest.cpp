@@ -114,6 +114,18 @@ struct TCamera {
   double Azimuth, Elevation;
 };
 
+// Six cameras at distance 200 round the mirror, between them seeing every side of it.
+const TCamera Cameras[] = {{0.3, 0.4}, {2.0, -0.5}, {3.5, 1.0}, {5.0, 0.1}, {1.0, -1.2}, {4.2, -0.2}};
+
+// Puts the scene's camera at Camera and returns the eye position (EyePos as UpdateEye sets it).
+TVec AimCamera(const TCamera& Camera) {
+  CameraDistance = 200;
+  CameraAzimuth = Camera.Azimuth;
+  CameraElevation = Camera.Elevation;
+  const TEyePos Eye = UpdateEye();
+  return {Eye.X, Eye.Y, Eye.Z};
+}
+
 // The world direction the mirror sphere reflects the camera's ray through the normalised
 // screen point (Nx, Ny) into; none where the ray misses the sphere, where the second teapot
 // stands in front of it, or near the rim, where the reflection turns too fast to sample.
@@ -163,19 +175,14 @@ TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
   GL.glLightfv(GL_LIGHT0, GL_AMBIENT, Ambient);
   GL.glLightfv(GL_LIGHT0, GL_POSITION, Direction);
 
-  const TCamera Cameras[] = {{0.3, 0.4}, {2.0, -0.5}, {3.5, 1.0}, {5.0, 0.1}, {1.0, -1.2}, {4.2, -0.2}};
   int Covered[3][2] = {}, Checked = 0, Wrong = 0;
   std::ostringstream Examples;
   for (const TCamera& Camera : Cameras) {
-    CameraDistance = 200;
-    CameraAzimuth = Camera.Azimuth;
-    CameraElevation = Camera.Elevation;
-    const TEyePos Eye = UpdateEye();
+    const TVec EyeAt = AimCamera(Camera);
     CubeMapPass(-40, 0, 120);
-    DrawFinalView(ContextSize, ContextSize);  // with EyePos, which UpdateEye set to Eye
+    DrawFinalView(ContextSize, ContextSize);  // with EyePos, which UpdateEye set
     const std::vector<uint8_t> Image = ReadPixels(ContextSize, ContextSize);
 
-    const TVec EyeAt = {Eye.X, Eye.Y, Eye.Z};
     for (int Y = 0; Y < ContextSize; Y += 2)
       for (int X = 0; X < ContextSize; X += 2) {
         const auto Mirrored =
@@ -239,17 +246,10 @@ TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
 
   const TVec SunFromCapture = Sub({0, 0, 0}, Capture);
   const double SunRadius = 15;
-  const TCamera Cameras[] = {{0.3, 0.4}, {2.0, -0.5}, {3.5, 1.0}, {5.0, 0.1}, {1.0, -1.2}, {4.2, -0.2}};
   int SunPixels = 0, Wrong = 0, Checked = 0;
   std::ostringstream Examples;
   for (const TCamera& Camera : Cameras) {
-    CameraDistance = 200;
-    CameraAzimuth = Camera.Azimuth;
-    CameraElevation = Camera.Elevation;
-    const TVec EyeAt = [] {
-      const TEyePos Eye = UpdateEye();
-      return TVec{Eye.X, Eye.Y, Eye.Z};
-    }();
+    const TVec EyeAt = AimCamera(Camera);
     BloomPass();
     std::vector<uint8_t> Source(static_cast<size_t>(BloomTextureSize) * BloomTextureSize * 3);
     GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
