@@ -105,4 +105,7 @@ void DrawMirrorGlow(const TEyePos& Eye) {
   GL.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, GlowOnly);
   DrawTeapotReflecting(Eye);
   GL.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, Default);
+  // The caller's next program may be one that did not link, which glUseProgram refuses:
+  // the draws after it then take the fixed-function pipeline, never CubeProgram.
+  GL.glUseProgram(0);
 }

@@ -18,6 +18,6 @@ void DrawReflectiveTeapot();
 
 // The first teapot into the glow source, seen from Eye: only what its reflection shows of
 // light-giving things (the sun), read from the cube map as the previous frame captured it
-// (black before the first capture). Leaves CubeProgram current, no texture bound to the
+// (black before the first capture). Leaves program 0 current, no texture bound to the
 // cube-map target and unit 0's environment colour at its default.
 void DrawMirrorGlow(const TEyePos& Eye);

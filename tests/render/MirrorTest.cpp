@@ -285,6 +285,13 @@ TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
   GLint EnvironmentColour[4];
   GL.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, EnvironmentColour);
   EXPECT_EQ(EnvironmentColour[3], 0) << "the environment colour is left at its default";
+  // A glow-source program that did not link cannot be made current after the mirror: the
+  // draws that follow then take the fixed-function pipeline, not the mirror's program.
+  GL.glUseProgram(CubeProgram);
+  DrawMirrorGlow(UpdateEye());
+  GLint Current = -1;
+  GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Current);
+  EXPECT_EQ(Current, 0);
 }
 
 }  // namespace
