@@ -17,7 +17,8 @@ RUN_PACKAGES   := build-essential cmake pkg-config \
                   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
                   libjpeg62-turbo-dev libpng-dev libmp3lame-dev \
                   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-TEST_PACKAGES  := libgtest-dev xvfb xauth xdotool wmctrl x11-utils openbox
+# stb_image is the yardstick the texture tests decode real files and written pictures with.
+TEST_PACKAGES  := libgtest-dev libstb-dev xvfb xauth xdotool wmctrl x11-utils openbox
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 BENCH_PACKAGES := lib3ds-dev libstb-dev
 
