@@ -33,7 +33,7 @@ vec3 SunSurface(vec3 Texel, float Mu)
     float Limb = 1.0 - 0.62 * Edge - 0.20 * Edge * Edge;
     vec3 Colour = Texel * Limb * mix(vec3(1.0, 0.72, 0.45), vec3(1.0), sqrt(Mu));
     float Facula = smoothstep(0.78, 0.95, dot(Texel, vec3(0.299, 0.587, 0.114)));
-    return Colour + 0.6 * Facula * pow(Edge, 1.5) * vec3(1.0, 0.88, 0.62);
+    return Colour + 0.6 * Facula * Edge * sqrt(Edge) * vec3(1.0, 0.88, 0.62);
 }
 
 void main()
@@ -56,15 +56,16 @@ void main()
     }
 
     if (Textured && Texel.a < LightAlphaBelow) {
-        // The eye ray through this pixel against the sphere about the model's origin.
-        vec3 D = normalize(EyePosition);
+        // The eye ray through this pixel against the sphere about the model's origin. Reach
+        // is the square of half the chord the ray cuts from the sphere, so sqrt(Reach) over
+        // the radius is the cosine between the ray and the surface normal where it enters:
+        // the view angle without working out the point or its normal.
         vec3 Centre = gl_ModelViewMatrix[3].xyz;
-        float B = dot(D, Centre);
+        float B = dot(normalize(EyePosition), Centre);
         float Reach = B * B - dot(Centre, Centre) + BodyRadius * BodyRadius;
         if (Reach < 0.0)
             discard;
-        vec3 Normal = normalize(D * (B - sqrt(Reach)) - Centre);
-        gl_FragColor = vec4(SunSurface(Texel.rgb, max(dot(Normal, -D), 0.0)), 1.0);
+        gl_FragColor = vec4(SunSurface(Texel.rgb, min(sqrt(Reach) / BodyRadius, 1.0)), 1.0);
         return;
     }
 
@@ -84,6 +85,6 @@ void main()
     vec3 Light = AmbientShare * gl_LightSource[0].ambient.rgb
                + DiffuseShare * Diffuse * gl_LightSource[0].diffuse.rgb;
     vec3 Colour = Albedo * Light
-                + Specular * gl_FrontMaterial.specular.rgb * gl_LightSource[0].specular.rgb;
+                + Specular * gl_FrontLightProduct[0].specular.rgb;
     gl_FragColor = vec4(Colour, 1.0);
 }
