@@ -5,6 +5,7 @@
 
 #include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/TextureImage.h"
 #include "render/TexelPassThrough.h"
 
 GLuint RoomList = 0;
@@ -42,15 +43,6 @@ void BindRoomImage(GLuint Texture) { GL.glBindTexture(GL_TEXTURE_2D, Texture); }
 
 void CallRoomList() { GL.glCallList(RoomList); }
 
-bool IsPowerOfTwo(int Side) { return Side > 0 && (Side & (Side - 1)) == 0; }
-
-// Sides the mipmap builder would leave as they are.
-bool FitsAsItIs(int W, int H) {
-  GLint MaxSize = 0;
-  GL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &MaxSize);
-  return IsPowerOfTwo(W) && IsPowerOfTwo(H) && W <= MaxSize && H <= MaxSize;
-}
-
 }  // namespace
 
 void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
@@ -72,16 +64,9 @@ void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
     }
   }
   GL.glBindTexture(GL_TEXTURE_2D, Texture);
-  // Plain linear minification: only level 0 is ever sampled. Sides that are powers of two
-  // are defined as they are, level 0 alone (a mipmap chain would cost a third more memory
-  // and its build time, and never be seen); other sides go through the mipmap builder,
-  // which scales them to powers of two.
   GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (FitsAsItIs(W, H))
-    GL.glTexImage2D(GL_TEXTURE_2D, 0, 4, W, H, 0, GL_RGBA, GL_UNSIGNED_BYTE, Texels.data());
-  else
-    GL.gluBuild2DMipmaps(GL_TEXTURE_2D, 4, W, H, GL_RGBA, GL_UNSIGNED_BYTE, Texels.data());
+  DefineLinearFilteredImage(4, W, H, GL_RGBA, Texels.data());
   GL.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 

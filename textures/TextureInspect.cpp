@@ -30,8 +30,9 @@ class TCapturingMessageBox : public TMessageBox {
   TMessageBox* Previous_;
 };
 
-// What the reader handed to the upload. The readers hand their pictures to GLU as read; the
-// texture GL keeps may be rescaled to powers of two, so its size is not the picture's.
+// What the reader handed to the upload. The readers hand their pictures to GL as read, to
+// glTexImage2D when GL takes their sides as they are and to GLU otherwise; the texture GLU
+// defines may be rescaled to powers of two, so its size is not the picture's.
 struct TUploadSeen {
   bool Seen = false;
   GLint Width = 0;
@@ -41,6 +42,7 @@ struct TUploadSeen {
 
 TUploadSeen UploadSeen;
 decltype(TGLEntryPoints::gluBuild2DMipmaps) RealBuild2DMipmaps = nullptr;
+decltype(TGLEntryPoints::glTexImage2D) RealTexImage2D = nullptr;
 
 GLint APIENTRY RecordingBuild2DMipmaps(GLenum Target, GLint InternalFormat, GLsizei Width, GLsizei Height,
                                        GLenum Format, GLenum Type, const void* Data) {
@@ -48,15 +50,27 @@ GLint APIENTRY RecordingBuild2DMipmaps(GLenum Target, GLint InternalFormat, GLsi
   return RealBuild2DMipmaps(Target, InternalFormat, Width, Height, Format, Type, Data);
 }
 
-// Puts the recording entry in the table for one load, and the real one back after.
+void APIENTRY RecordingTexImage2D(GLenum Target, GLint Level, GLint InternalFormat, GLsizei Width,
+                                  GLsizei Height, GLint Border, GLenum Format, GLenum Type,
+                                  const void* Data) {
+  if (Level == 0) UploadSeen = {true, Width, Height, Format};
+  RealTexImage2D(Target, Level, InternalFormat, Width, Height, Border, Format, Type, Data);
+}
+
+// Puts the recording entries in the table for one load, and the real ones back after.
 class TUploadRecorder {
  public:
   TUploadRecorder() {
     UploadSeen = TUploadSeen();
     RealBuild2DMipmaps = GL.gluBuild2DMipmaps;
+    RealTexImage2D = GL.glTexImage2D;
     GL.gluBuild2DMipmaps = RecordingBuild2DMipmaps;
+    GL.glTexImage2D = RecordingTexImage2D;
   }
-  ~TUploadRecorder() { GL.gluBuild2DMipmaps = RealBuild2DMipmaps; }
+  ~TUploadRecorder() {
+    GL.gluBuild2DMipmaps = RealBuild2DMipmaps;
+    GL.glTexImage2D = RealTexImage2D;
+  }
 };
 
 // Texture names resolve inside the working directory only, while a file to inspect may be

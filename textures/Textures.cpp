@@ -4,6 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/MessageBox.h"
+#include "platform/TextureImage.h"
 #include "textures/BmpReader.h"
 #include "textures/ImageLimits.h"
 #include "textures/JpegReader.h"
@@ -58,10 +59,11 @@ GLuint CreateTexture(uint16_t Width, uint16_t Height, GLenum Format, const void*
   GLint Alignment = 4;
   GL.glGetIntegerv(GL_UNPACK_ALIGNMENT, &Alignment);
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // The minifying filter is plain linear: level 0 is all that is sampled.
   if (Format == GL_RGBA)
-    GL.gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, Pixels);
+    DefineLinearFilteredImage(GL_RGBA, Width, Height, GL_RGBA, Pixels);
   else
-    GL.gluBuild2DMipmaps(GL_TEXTURE_2D, 3, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, Pixels);
+    DefineLinearFilteredImage(3, Width, Height, GL_RGB, Pixels);
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, Alignment);
   return Name;
 }

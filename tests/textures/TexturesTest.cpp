@@ -406,9 +406,13 @@ TEST_F(TextureFrontEnd, EveryLoadMakesANewBoundModulatedTexture) {
     EXPECT_EQ(Min, GL_LINEAR);
     EXPECT_EQ(Mag, GL_LINEAR);
     EXPECT_EQ(Wrap, GL_REPEAT);
-    GLint Levels = 0;  // the whole chain down to 1 x 1: level 2 of a 4 x 4 texture exists
-    GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &Levels);
-    EXPECT_EQ(Levels, 1);
+    // Linear minification samples level 0 alone: a picture whose sides are powers of two
+    // gets no mipmap chain.
+    GLint Level0 = 0, Level1 = -1;
+    GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &Level0);
+    GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &Level1);
+    EXPECT_EQ(Level0, 4);
+    EXPECT_EQ(Level1, 0);
     EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
     GL.glDeleteTextures(1, &First);
     GL.glDeleteTextures(1, &Second);
