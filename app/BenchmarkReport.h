@@ -26,7 +26,7 @@ struct TBenchmarkGoals {
   static constexpr double FrameMedianMsFullHd = 30;  // 1920 x 1080
   static constexpr double FrameMedianMsHd = 15;      // 1280 x 720
   static constexpr double StartupMs = 300;           // process start to first frame, warm run
-  static constexpr double ResidentMb = 150;          // after 1,000 frames
+  static constexpr double ResidentMb = 128;          // after 1,000 frames
   static constexpr int ResidentFrame = 1000;         // growth is measured from this frame on
   // Resident memory steps by a few pages as allocators and the driver fill their pools; a
   // leak of even 64 bytes a frame passes this over 19,000 frames.

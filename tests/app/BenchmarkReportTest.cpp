@@ -87,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         TVerdictCase{"FullHdMet", 1920, 1080, 29.5, 100 * 1024, 100 * 1024,
                      "goal: median <= 30 ms at 1920 x 1080  met", "100.0 MB after frame 1000",
                      "growth since frame 1000: +0 kB   goal: none up to frame 20000 (within 1024 kB)  met"},
-        TVerdictCase{"FullHdMissed", 1920, 1080, 30.5, 151 * 1024, 151 * 1024 + 1025,
+        TVerdictCase{"FullHdMissed", 1920, 1080, 30.5, 129 * 1024, 129 * 1024 + 1025,
                      "goal: median <= 30 ms at 1920 x 1080  NOT MET",
-                     "goal: <= 150 MB  NOT MET",
+                     "goal: <= 128 MB  NOT MET",
                      "+1025 kB   goal: none up to frame 20000 (within 1024 kB)  NOT MET"},
         TVerdictCase{"HdMet", 1280, 720, 14.0, 90 * 1024, 90 * 1024 - 4,
-                     "goal: median <= 15 ms at 1280 x 720  met", "goal: <= 150 MB  met",
+                     "goal: median <= 15 ms at 1280 x 720  met", "goal: <= 128 MB  met",
                      "-4 kB   goal: none up to frame 20000 (within 1024 kB)  met"},
         TVerdictCase{"HdMissed", 1280, 720, 16.0, 90 * 1024, 90 * 1024 + 1024,
                      "goal: median <= 15 ms at 1280 x 720  NOT MET", "90.0 MB after frame 1000",
@@ -136,7 +136,7 @@ TEST(BenchmarkReport, JsonCarriesTheSameFigures) {
         "\"goal_ms\": 300", "\"before_startup_ms\": 50.000", "\"music_ms\": 1.000",
         "\"context_ms\": 40.000", "\"models_ms\": 60.000", "\"room_ms\": 10.000",
         "\"shaders_ms\": 20.000", "\"window_and_first_frame_ms\": 70.000",
-        "\"goal_resident_mb\": 150", "\"resident_kb\": [[1000, 1024], [3000, 2048]]",
+        "\"goal_resident_mb\": 128", "\"resident_kb\": [[1000, 1024], [3000, 2048]]",
         "\"frame_times_ms\": [12.500, 12.500, 12.500, 12.500]}"})
     EXPECT_TRUE(Contains(Json, Part)) << Part << "\n" << Json;
   // Braces and brackets balance outside strings.
