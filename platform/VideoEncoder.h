@@ -8,6 +8,10 @@
 // no broken file is ever left under the asked name. Conversion, encoding and writing run on a
 // thread of their own, fed through a bounded queue of frame buffers: memory does not grow with
 // the length of the video.
+//
+// FFmpeg's libraries are not linked into the program: they live in a module of their own
+// (platform/video/), loaded from the program's folder the first time a video is written or a
+// sound's length is asked for.
 #pragma once
 
 #include <cstdint>
@@ -52,11 +56,13 @@ struct TEncoderFigures {
 std::string VideoFileTypes();
 // True when FileName ends in one of them (case-insensitive).
 bool IsVideoFileName(const std::string& FileName);
+// FFmpeg's muxer name for FileName's extension ("mp4", "matroska"), nullptr for others.
+const char* VideoMuxerFor(const std::string& FileName);
 // The temporary name a recording of FileName is written under until it is finished.
 std::string VideoPartName(const std::string& FileName);
 
 // The playing time in seconds of a sound file. Throws EOrreryError naming the file when it
-// cannot be read.
+// cannot be read, or when the video module cannot be loaded.
 double SoundDurationSeconds(const std::string& FileName);
 
 class TVideoEncoder {
@@ -66,7 +72,8 @@ class TVideoEncoder {
 
   // Opens the sound file and the temporary output file and starts the encoder thread. Throws
   // EOrreryError naming the asked file (not the temporary one) when anything cannot be set
-  // up: unknown extension, odd or empty size, folder missing or not writable, unreadable sound.
+  // up: unknown extension, odd or empty size, folder missing or not writable, unreadable sound,
+  // a video module that is missing or does not load.
   explicit TVideoEncoder(const TVideoSettings& Settings);
   // Abandons the file (removes it) unless Finish succeeded.
   ~TVideoEncoder();
@@ -98,8 +105,6 @@ class TVideoEncoder {
   // Bytes held in frame buffers by the queue (not counting the codec's own).
   size_t QueueBytes() const;
 
-  struct TImpl;
-
  private:
-  std::unique_ptr<TImpl> Impl_;
+  std::unique_ptr<class IVideoWriter> Writer_;
 };

@@ -348,16 +348,23 @@ TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
     std::fclose(Out);
   }
   TProgramRun Run;
-  if (C.Damage == "file-limit") {
-    // A full disk: the process may write no file larger than 64 kB.
-    std::vector<std::string> Argv = {"/bin/sh", "-c", "ulimit -f 128 && exec \"$0\" \"$@\"", OrreryBinary()};
+  TTempDir Output;
+  const auto RunCommand = [&](std::vector<std::string> Argv) {
     Argv.insert(Argv.end(), C.Args.begin(), C.Args.end());
-    TTempDir Output;
     TChild::TOptions Options = ProgramRunOptions("", Assets.Path());
     Options.StderrFile = Output.File("stderr.txt");
     TChild Program(Argv, Options);
     ASSERT_TRUE(Program.WaitExit(ExitBoundMs, Run.Status));
     Run.Stderr = ReadTextFile(Output.File("stderr.txt"));
+  };
+  if (C.Damage == "file-limit") {
+    // A full disk: the process may write no file larger than 64 kB.
+    RunCommand({"/bin/sh", "-c", "ulimit -f 128 && exec \"$0\" \"$@\"", OrreryBinary()});
+  } else if (C.Damage == "no-module") {
+    // The program alone in its folder, without the video module beside it.
+    const std::string Lone = Output.File("orrery");
+    fs::copy_file(OrreryBinary(), Lone);
+    RunCommand({Lone});
   } else {
     Run = Headless(C.Args);
   }
@@ -397,7 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"BrokenMusic", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1, "", "broken-music"},
         TBadCase{"WithBenchmark", {"--record", "clip.mp4", "--benchmark", "5"}, 2,
                  "--record and --benchmark cannot be combined"},
-        TBadCase{"CrfOutOfRange", {"--record", "clip.mp4", "--crf", "60"}, 2, "from 0 to 51"}),
+        TBadCase{"CrfOutOfRange", {"--record", "clip.mp4", "--crf", "60"}, 2, "from 0 to 51"},
+        TBadCase{"NoVideoModule", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
+                 "Cannot load the video module", "no-module"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
