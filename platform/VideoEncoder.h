@@ -65,6 +65,8 @@ std::string VideoPartName(const std::string& FileName);
 // cannot be read, or when the video module cannot be loaded.
 double SoundDurationSeconds(const std::string& FileName);
 
+class IVideoWriter;
+
 class TVideoEncoder {
  public:
   // Frames per second as a fraction: exactly 100/3 (one frame per 30 ms).
@@ -106,5 +108,5 @@ class TVideoEncoder {
   size_t QueueBytes() const;
 
  private:
-  std::unique_ptr<class IVideoWriter> Writer_;
+  std::unique_ptr<IVideoWriter> Writer_;  // the video module's writer
 };

@@ -24,6 +24,7 @@ extern "C" {
 #include <thread>
 
 #include "platform/Errors.h"
+#include "platform/video/AvError.h"
 #include "platform/VideoEncoder.h"
 
 namespace {
@@ -39,12 +40,6 @@ double ThreadCpuMs() {
 
 double MsSince(TClock::time_point Start) {
   return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
-
-std::string AvError(int Code) {
-  char Text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(Code, Text, sizeof Text);
-  return Text;
 }
 
 // The sound file as an input: its container, best audio stream and decoder.

@@ -11,14 +11,9 @@ extern "C" {
 #include <memory>
 
 #include "platform/Errors.h"
+#include "platform/video/AvError.h"
 
 namespace {
-
-std::string AvError(int Code) {
-  char Text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(Code, Text, sizeof Text);
-  return Text;
-}
 
 // An open input file with a decoder for one of its streams.
 struct TInput {

@@ -151,6 +151,14 @@ std::optional<TVec> MirrorReflection(const TVec& EyeAt, double Nx, double Ny) {
 
 class Mirror : public SceneGLTest {
  protected:
+  // Both teapots become a fine sphere: the mirror's reflection can then be traced exactly.
+  void LoadMirrorSphere() {
+    TTempDir Dir;
+    WriteSphereModel(Dir.File("teapot.3ds"), SphereMesh("Mirror", {-80, 40, 0}, 16, 96, 48, false),
+                     {200, 200, 200});
+    Models[12] = std::make_unique<T3DModel>();
+    ASSERT_TRUE(Models[12]->LoadFromFile(Dir.File("teapot.3ds")));
+  }
   void TearDown() override {
     if (RoomList) GL.glDeleteLists(RoomList, 1);
     if (!Textures.empty()) GL.glDeleteTextures(static_cast<GLsizei>(Textures.size()), Textures.data());
@@ -160,11 +168,7 @@ class Mirror : public SceneGLTest {
 };
 
 TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
-  TTempDir Dir;
-  WriteSphereModel(Dir.File("teapot.3ds"), SphereMesh("Mirror", {-80, 40, 0}, 16, 96, 48, false),
-                   {200, 200, 200});
-  Models[12] = std::make_unique<T3DModel>();
-  ASSERT_TRUE(Models[12]->LoadFromFile(Dir.File("teapot.3ds")));
+  ASSERT_NO_FATAL_FAILURE(LoadMirrorSphere());
   RoomList = RecordEnvironmentList(Textures);
   // A black glow: the overlay adds nothing, so the faces hold the environment alone.
   std::vector<uint8_t> Black(256 * 256 * 3, 0);
@@ -232,11 +236,7 @@ TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
 // else, however bright the rest of its surroundings. The cube map is the previous frame's
 // capture; here every face is one pale colour.
 TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
-  TTempDir Dir;
-  WriteSphereModel(Dir.File("teapot.3ds"), SphereMesh("Mirror", {-80, 40, 0}, 16, 96, 48, false),
-                   {200, 200, 200});
-  Models[12] = std::make_unique<T3DModel>();
-  ASSERT_TRUE(Models[12]->LoadFromFile(Dir.File("teapot.3ds")));
+  ASSERT_NO_FATAL_FAILURE(LoadMirrorSphere());
   PlanetsRunning = false;
   std::vector<uint8_t> Face(static_cast<size_t>(CubeFaceSize) * CubeFaceSize * 3, 240);
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
