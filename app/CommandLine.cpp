@@ -267,7 +267,7 @@ std::string UsageText() {
          "                          music (FILE ending in .mp4: H.264 and AAC, or .mkv);\n"
          "                          as long as the music unless --frames says otherwise\n"
          "  --crf N                 with --record: the video's quality, 0 (lossless) to 51,\n"
-         "                          lower is better and larger (default 16)\n"
+         "                          lower is better and larger (default 14)\n"
          "  --size WxH              the size of every picture: the video, the screenshots and\n"
          "                          the benchmark's frames are drawn off screen at WxH; an\n"
          "                          interactive run gets a WxH window instead of the full screen\n"

@@ -22,7 +22,7 @@
 struct TVideoSettings {
   std::string FileName;          // ends in ".mp4" or ".mkv"
   int Width = 0, Height = 0;     // both even (yuv420p)
-  int Crf = 16;                  // x264's constant rate factor, 0 (lossless) to 51
+  int Crf = 14;                  // x264's constant rate factor, 0 (lossless) to 51
   // x264's speed. On two cores the rasteriser's threads and x264 share the machine, so
   // every millisecond x264 spends is taken from the frames: "ultrafast" costs about half of
   // "veryfast" per frame and, with no psycho-visual tuning, keeps the frames as close to the
@@ -31,8 +31,8 @@ struct TVideoSettings {
   std::string Tune;              // x264's tune, "" for none
   // Chroma quantised this much finer than luma. The colour is stored at half size and the
   // picture is judged in RGB, where red and blue lean on it: -6 lifts the frames of the tour
-  // by about 0.8 dB PSNR against the screenshots for about a fifth more bytes, which keeps
-  // crf 16 at 35 dB and more at 1280 x 720.
+  // by about 0.8 dB PSNR against the screenshots for about a fifth more bytes. Lowering the
+  // crf instead buys the same for about as many bytes.
   int ChromaQpOffset = -6;
   // x264's threads, 0 for its own choice (1.5 a core, each holding frames of its own). One
   // thread: the encoder takes at most one core from the renderer, and no frame waits in

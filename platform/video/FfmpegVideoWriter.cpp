@@ -8,9 +8,9 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,11 +25,14 @@ extern "C" {
 
 #include "platform/Errors.h"
 #include "platform/video/AvError.h"
+#include "platform/video/Yuv420.h"
 #include "platform/VideoEncoder.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
+
+constexpr int LowestPriority = 19;  // the highest nice value
 
 // CPU time of the calling thread: the encoder's own cost, whatever else the machine runs.
 double ThreadCpuMs() {
@@ -94,7 +97,6 @@ struct TImpl {
   AVCodecContext* Audio = nullptr;
   AVStream* VideoStream = nullptr;
   AVStream* AudioStream = nullptr;
-  SwsContext* Scaler = nullptr;
   AVFrame* Yuv = nullptr;
   AVPacket* Packet = nullptr;
   bool HeaderWritten = false;
@@ -200,9 +202,11 @@ void TImpl::OpenVideo() {
   Video->time_base = AVRational{TVideoEncoder::FrameRateDen, TVideoEncoder::FrameRateNum};
   Video->framerate = AVRational{TVideoEncoder::FrameRateNum, TVideoEncoder::FrameRateDen};
   Video->sample_aspect_ratio = AVRational{1, 1};
-  // swscale's RGB to YUV matrix is BT.601's, in limited range: say so, so players undo it.
+  // The frames are converted with BT.601's matrix, in limited range: say so, so players undo
+  // it, and say where each 2 x 2 block's colour sits.
   Video->colorspace = AVCOL_SPC_SMPTE170M;
   Video->color_range = AVCOL_RANGE_MPEG;
+  Video->chroma_sample_location = AVCHROMA_LOC_CENTER;
   Video->color_primaries = AVCOL_PRI_BT709;
   Video->color_trc = AVCOL_TRC_IEC61966_2_1;
   if (Out->oformat->flags & AVFMT_GLOBALHEADER) Video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -220,15 +224,12 @@ void TImpl::OpenVideo() {
   VideoStream->avg_frame_rate = Video->framerate;
   VideoStream->r_frame_rate = Video->framerate;
 
-  Scaler = sws_getContext(Settings.Width, Settings.Height, AV_PIX_FMT_RGB24, Settings.Width,
-                          Settings.Height, AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND,
-                          nullptr, nullptr, nullptr);
   Yuv = av_frame_alloc();
   Yuv->format = AV_PIX_FMT_YUV420P;
   Yuv->width = Settings.Width;
   Yuv->height = Settings.Height;
   Packet = av_packet_alloc();
-  if (!Scaler || av_frame_get_buffer(Yuv, 0) < 0 || !Packet)
+  if (av_frame_get_buffer(Yuv, 0) < 0 || !Packet)
     throw EOrreryError(CannotWrite(AVERROR(ENOMEM)));
 }
 
@@ -271,6 +272,13 @@ void TImpl::OpenAudio() {
 }
 
 void TImpl::Run() {
+  // The encoder yields to the renderer. A frame's passes end in points where the renderer
+  // waits for both of the rasteriser's threads; at an equal share the scheduler hands the
+  // encoder a core in the middle of them, and the other thread and the renderer wait it out.
+  // At the lowest priority the encoder takes what the renderer leaves idle (it waits on the
+  // driver between passes and draws), and the queue absorbs the difference. Linux keeps a
+  // nice value per thread, so this touches no other thread; should it fail, it is only slower.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), LowestPriority);
   while (true) {
     int Index = -1;
     {
@@ -310,11 +318,9 @@ void TImpl::Run() {
 void TImpl::EncodeVideo(const uint8_t* BottomUp) {
   int Code = av_frame_make_writable(Yuv);
   if (Code < 0) throw EOrreryError(CannotWrite(Code));
-  // GL's rows run bottom-up: start at the last row and step backwards.
-  const int Row = Settings.Width * 3;
-  const uint8_t* Source[1] = {BottomUp + size_t(Settings.Height - 1) * Row};
-  const int Stride[1] = {-Row};
-  sws_scale(Scaler, Source, Stride, 0, Settings.Height, Yuv->data, Yuv->linesize);
+  ConvertRgbToYuv420(BottomUp, Settings.Width, Settings.Height,
+                     TYuv420Planes{Yuv->data[0], Yuv->linesize[0], Yuv->data[1], Yuv->linesize[1],
+                                   Yuv->data[2], Yuv->linesize[2]});
   Yuv->pts = FramesDone;
   Code = avcodec_send_frame(Video, Yuv);
   if (Code < 0) throw EOrreryError(CannotWrite(Code));
@@ -433,8 +439,6 @@ void TImpl::Close() {
   }
   avcodec_free_context(&Video);
   avcodec_free_context(&Audio);
-  sws_freeContext(Scaler);
-  Scaler = nullptr;
   av_frame_free(&Yuv);
   av_packet_free(&Packet);
   swr_free(&Resampler);

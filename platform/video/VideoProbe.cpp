@@ -142,10 +142,14 @@ std::map<int, TRgbImage> DecodeVideoFrames(const std::string& FileName, const st
     Image.Width = Frame->width;
     Image.Height = Frame->height;
     Image.Pixels.resize(size_t(Frame->width) * Frame->height * 3);
+    // As a player shows it: the colour, stored once for every 2 x 2 pixels, interpolated
+    // across as well as down. Without SWS_FULL_CHR_H_INT swscale repeats each colour sample
+    // over two pixels of a row, which no player does.
     SwsContext* Scaler = sws_getContext(Frame->width, Frame->height,
                                         static_cast<AVPixelFormat>(Frame->format), Frame->width,
                                         Frame->height, AV_PIX_FMT_RGB24,
-                                        SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+                                        SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
+                                        nullptr, nullptr, nullptr);
     uint8_t* Out[1] = {Image.Pixels.data()};
     const int Stride[1] = {Frame->width * 3};
     sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, Out, Stride);
