@@ -149,6 +149,10 @@ class TRecording : public TFrameObserver {
                 Settings.QueueFrames, Mb(double(Encoder_.QueueBytes())),
                 Reader_.UsesPixelBuffers() ? TFrameReader::BufferCount : 1,
                 Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf, Settings.ChromaQpOffset, Settings.Threads);
+    if (Figures.NormalPriorityFromFrame > 0)
+      std::printf("  the encoder left the lowest priority at frame %d: other programs kept the "
+                  "machine busy\n",
+                  Figures.NormalPriorityFromFrame);
     std::printf("  resident memory: %.1f MB after frame %d, %.1f MB at the end\n",
                 EarlyResidentKb_ / 1024.0, std::min(Frames_, 300), EndResidentKb / 1024.0);
     std::fflush(stdout);

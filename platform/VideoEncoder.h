@@ -50,6 +50,10 @@ struct TEncoderFigures {
   // CPU time of the encoder's thread for all of it, summed: with x264 on that thread alone
   // (Threads 1) this is the whole cost of the video, however busy the machine.
   double ThreadCpuMs = 0;
+  // The encoder's thread starts at the lowest priority, taking the time the renderer leaves
+  // idle; when other programs keep the machine so busy that the caller waits on it, its work
+  // moves to a thread at the normal priority from this frame on (0: it never did).
+  int NormalPriorityFromFrame = 0;
 };
 
 // The file extensions the encoder takes, for messages: ".mp4, .mkv".

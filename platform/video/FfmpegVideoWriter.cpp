@@ -32,7 +32,8 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr int LowestPriority = 19;  // the highest nice value
+// The encoder's thread starts at the lowest priority (the highest nice value).
+constexpr int BackgroundNiceness = 19;
 
 // CPU time of the calling thread: the encoder's own cost, whatever else the machine runs.
 double ThreadCpuMs() {
@@ -122,6 +123,8 @@ struct TImpl {
   mutable std::mutex Lock;
   std::condition_variable Changed;
   std::thread Worker;
+  bool InBackground = true;  // the worker runs at BackgroundNiceness
+  bool WorkerLeft = false;   // the background worker has stopped, for its successor
   double WaitedMs = 0;
 
   std::atomic<bool> HasFailed{false};
@@ -143,7 +146,16 @@ struct TImpl {
   void Open();
   void OpenVideo();
   void OpenAudio();
-  void Run();
+  // How long the caller may wait for a free buffer before the encoder counts as starved, its
+  // work then moving to a thread at the normal priority: four frames' worth of the encoder's
+  // own CPU time, and at least 50 ms. With a core to spare the caller waits at most for the
+  // rest of one frame; only other busy programs keep a thread at nice 19 waiting longer.
+  std::chrono::milliseconds StarvedAfter() const {
+    const double CpuPerFrame = Figures.FramesEncoded ? Figures.ThreadCpuMs / Figures.FramesEncoded : 0;
+    return std::chrono::milliseconds(std::max(50L, static_cast<long>(4 * CpuPerFrame)));
+  }
+  void Run(bool Background);
+  void MoveWorkToNormalPriority(std::unique_lock<std::mutex>& Guard);
   void EncodeVideo(const uint8_t* BottomUp);
   void Drain(AVCodecContext* Codec, AVStream* Stream, AVPacket* Into);
   int64_t SoundSamplesFor(int64_t Frames) const {
@@ -188,7 +200,7 @@ void TImpl::Open() {
     Buffers[I].resize(Bytes);
     Free.push_back(static_cast<int>(I));
   }
-  Worker = std::thread([this] { Run(); });
+  Worker = std::thread([this] { Run(true); });
 }
 
 void TImpl::OpenVideo() {
@@ -271,19 +283,26 @@ void TImpl::OpenAudio() {
     throw EOrreryError(CannotWrite(AVERROR(ENOMEM)));
 }
 
-void TImpl::Run() {
-  // The encoder yields to the renderer. A frame's passes end in points where the renderer
+void TImpl::Run(bool Background) {
+  // The encoder gives way to the renderer. A frame's passes end in points where the renderer
   // waits for both of the rasteriser's threads; at an equal share the scheduler hands the
   // encoder a core in the middle of them, and the other thread and the renderer wait it out.
-  // At the lowest priority the encoder takes what the renderer leaves idle (it waits on the
-  // driver between passes and draws), and the queue absorbs the difference. Linux keeps a
-  // nice value per thread, so this touches no other thread; should it fail, it is only slower.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), LowestPriority);
+  // At the lowest priority it takes what the renderer leaves idle (the renderer waits on the
+  // driver between passes), and the queue absorbs the difference. Linux keeps a nice value per
+  // thread, so this touches no other thread; should it fail, the encoder only competes as
+  // before. An unprivileged thread cannot take its priority back, hence the hand-over to a
+  // new thread when other programs starve this one.
+  if (Background) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BackgroundNiceness);
   while (true) {
     int Index = -1;
     {
       std::unique_lock<std::mutex> Guard(Lock);
-      Changed.wait(Guard, [this] { return !Full.empty() || Stopping; });
+      Changed.wait(Guard, [&] { return !Full.empty() || Stopping || (Background && !InBackground); });
+      if (Background && !InBackground) {
+        WorkerLeft = true;
+        Changed.notify_all();
+        return;
+      }
       if (Full.empty()) return;
       Index = Full.front();
       Full.pop_front();
@@ -422,6 +441,21 @@ void TImpl::EncodeSound(int Samples) {
   Drain(Audio, AudioStream, SoundPacket);
 }
 
+// Called by the caller's thread, starved of free buffers: the background worker finishes the
+// frame it holds and stops, and a thread at the caller's own priority carries on.
+void TImpl::MoveWorkToNormalPriority(std::unique_lock<std::mutex>& Guard) {
+  if (!InBackground) return;
+  InBackground = false;
+  Changed.notify_all();
+  Changed.wait(Guard, [this] { return WorkerLeft; });
+  Guard.unlock();
+  Worker.join();
+  const int NextFrame = FramesDone + 1;  // no worker runs until the next one starts
+  Worker = std::thread([this] { Run(false); });
+  Guard.lock();
+  Figures.NormalPriorityFromFrame = NextFrame;
+}
+
 void TImpl::StopWorker() {
   {
     std::lock_guard<std::mutex> Guard(Lock);
@@ -489,7 +523,11 @@ TFfmpegVideoWriter::~TFfmpegVideoWriter() {
 uint8_t* TFfmpegVideoWriter::AcquireFrame() {
   const auto Start = TClock::now();
   std::unique_lock<std::mutex> Guard(Impl_->Lock);
-  Impl_->Changed.wait(Guard, [this] { return !Impl_->Free.empty() || Impl_->HasFailed; });
+  auto Ready = [this] { return !Impl_->Free.empty() || Impl_->HasFailed; };
+  if (!Impl_->Changed.wait_for(Guard, Impl_->StarvedAfter(), Ready)) {
+    Impl_->MoveWorkToNormalPriority(Guard);
+    Impl_->Changed.wait(Guard, Ready);
+  }
   Impl_->WaitedMs += MsSince(Start);
   if (Impl_->HasFailed) return nullptr;
   Impl_->Acquired = Impl_->Free.front();

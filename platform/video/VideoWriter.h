@@ -26,7 +26,7 @@ class IVideoWriter {
 struct TVideoModule {
   // Raised whenever the layout of this table, the writer or TVideoSettings changes, so a
   // stale module left beside a new program is refused instead of misread.
-  static constexpr int CurrentVersion = 1;
+  static constexpr int CurrentVersion = 2;
   int Version;
   // Both throw EOrreryError as TVideoEncoder's constructor and SoundDurationSeconds say.
   IVideoWriter* (*OpenWriter)(const TVideoSettings& Settings);

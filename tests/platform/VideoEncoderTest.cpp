@@ -5,10 +5,13 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "assets/writers/Mp3Writer.h"
 #include "platform/Errors.h"
@@ -162,6 +165,46 @@ TEST(VideoEncoder, AbandonedRecordingLeavesNoFile) {
     EXPECT_TRUE(fs::exists(VideoPartName(Settings.FileName)));
   }  // destroyed without Finish
   EXPECT_TRUE(Names(Dir.Path()).empty());
+}
+
+// With every core kept busy by threads at the normal priority, the encoder's thread at the
+// lowest priority would get almost no time and recording would crawl: once the caller has
+// waited on it too long, its work moves to a thread at the normal priority, and the file is
+// whole. Noise at 1280 x 720 costs x264 several milliseconds a frame, so a starved frame
+// takes far longer than the caller's patience.
+TEST(VideoEncoder, StarvedEncoderMovesToTheNormalPriority) {
+  TTempDir Dir;
+  TVideoSettings Settings;
+  Settings.FileName = Dir.File("clip.mkv");
+  Settings.Width = 1280;
+  Settings.Height = 720;
+  TRgbImage Noise{Settings.Width, Settings.Height, std::vector<uint8_t>(size_t(Settings.Width) * Settings.Height * 3)};
+  std::mt19937 Random(5);
+  for (uint8_t& Byte : Noise.Pixels) Byte = static_cast<uint8_t>(Random());
+  constexpr int Frames = 12;
+
+  std::atomic<bool> Busy{true};
+  std::vector<std::thread> Spinners;
+  for (unsigned I = 0; I < std::max(2u, std::thread::hardware_concurrency()); ++I)
+    Spinners.emplace_back([&Busy] {
+      while (Busy) {
+      }
+    });
+  int Written = 0;
+  TEncoderFigures Figures;
+  {
+    TVideoEncoder Encoder(Settings);
+    for (int K = 1; K <= Frames; ++K) Submit(Encoder, Noise);
+    Written = Encoder.Finish();
+    Figures = Encoder.Figures();
+  }
+  Busy = false;
+  for (std::thread& Spinner : Spinners) Spinner.join();
+
+  EXPECT_EQ(Written, Frames);
+  EXPECT_GE(Figures.NormalPriorityFromFrame, 1);
+  EXPECT_LE(Figures.NormalPriorityFromFrame, Frames);
+  EXPECT_EQ(ProbeVideoFile(Settings.FileName).FramePts.size(), size_t(Frames));
 }
 
 struct TBadCase {
