@@ -106,6 +106,9 @@ FUZZ_MAX_LEN_tga        := 65536
 FUZZ_MAX_LEN_jpeg       := 131072
 FUZZ_MAX_LEN_model3ds   := 262144
 FUZZ_MAX_LEN_textfile   := 16384
+# The same as name=length pairs, for the shell loop below (make cannot look a variable up by a
+# name the shell makes).
+FUZZ_MAX_LENS = $(foreach f,$(FUZZERS),$(f)=$(FUZZ_MAX_LEN_$(f)))
 
 # $(1): seconds per fuzzer. Folders are given as absolute paths: the entries that read files
 # by name work in a private folder of their own and change the working directory. A crash, a sanitizer report, an input slower than 10 s (a hang)
@@ -123,9 +126,11 @@ define run-fuzzers
 	@for name in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/crashes/$$name; \
 	  echo "== fuzz_$$name for $(1) s"; \
+	  max_len=; for pair in $(FUZZ_MAX_LENS); do \
+	    case $$pair in "$$name="*) max_len=$${pair#*=};; esac; done; \
 	  start=$$(date +%s.%N); \
 	  if ! $(FUZZ_BUILD)/fuzz_$$name -max_total_time=$(1) -timeout=10 -rss_limit_mb=2048 \
-	       -max_len=$(FUZZ_MAX_LEN_$$name) -print_final_stats=1 \
+	       -max_len=$$max_len -print_final_stats=1 \
 	       -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/$$name/ \
 	       $(abspath $(FUZZ_BUILD))/corpus/$$name $(abspath $(FUZZ_BUILD))/seeds/$$name \
 	       > $(FUZZ_BUILD)/logs/$$name.log 2>&1; then \
