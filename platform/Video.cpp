@@ -6,14 +6,18 @@
 #include <cstring>
 
 bool StartVideo(std::string& Error) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  // The window's close control asks the form to close; the program decides when to end.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // A window as large as the screen must stay put when it loses focus.
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Error = SDL_GetError();
-    return false;
+  // Video may be running already, for a hidden context on the offscreen driver: that is no
+  // screen either.
+  const bool AlreadyStarted = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!AlreadyStarted) {
+    // The window's close control asks the form to close; the program decides when to end.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A window as large as the screen must stay put when it loses focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Error = SDL_GetError();
+      return false;
+    }
   }
   // Without a display SDL falls back to a driver that shows nothing; the program needs a
   // screen unless one of those was asked for by name.
@@ -21,7 +25,7 @@ bool StartVideo(std::string& Error) {
   const char* Asked = std::getenv("SDL_VIDEODRIVER");
   if (Driver && (!std::strcmp(Driver, "offscreen") || !std::strcmp(Driver, "dummy")) &&
       !(Asked && std::strstr(Asked, Driver))) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!AlreadyStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const char* Display = std::getenv("DISPLAY");
     Error = Display && *Display ? std::string("no screen was found on ") + Display
                                 : "DISPLAY is not set and no other screen was found";
