@@ -100,7 +100,6 @@ struct TImpl {
   AVStream* AudioStream = nullptr;
   AVFrame* Yuv = nullptr;
   AVPacket* Packet = nullptr;
-  bool HeaderWritten = false;
   bool Finished = false;
 
   // The sound: decoded, resampled to the encoder's format and queued in a FIFO.
@@ -192,7 +191,6 @@ void TImpl::Open() {
   Code = avformat_write_header(Out, &Options);
   av_dict_free(&Options);
   if (Code < 0) throw EOrreryError(CannotWrite(Code));
-  HeaderWritten = true;
 
   const size_t Bytes = size_t(Settings.Width) * Settings.Height * 3;
   Buffers.resize(std::max(1, Settings.QueueFrames));
