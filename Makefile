@@ -4,12 +4,17 @@
 #   make test     the same set-up, then the main suite (unit, render, assets, end-to-end)
 #   make test-deep  the sanitizer build and the fuzzers (mk/robustness.mk); CI runs it after
 #                 `make test`
+#   make install  install what `make` built under PREFIX (default /usr/local), staged under
+#                 DESTDIR when given; `make uninstall` (same PREFIX and DESTDIR) removes it
+#   make deb      the Debian package, orrery_VERSION_ARCH.deb, here
 .DEFAULT_GOAL := all
 
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 XVFB      := xvfb-run -a -s "-screen 0 1920x1080x24"
+PREFIX    ?= /usr/local
+DESTDIR   ?=
 
 # Debian packages, by what needs them. Each target installs only the groups it uses.
 RUN_PACKAGES   := build-essential cmake pkg-config \
@@ -17,12 +22,17 @@ RUN_PACKAGES   := build-essential cmake pkg-config \
                   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
                   libjpeg62-turbo-dev libpng-dev libmp3lame-dev \
                   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+# dpkg-shlibdeps works out the package's dependencies; CPack finds the programs with `file`.
+DEB_PACKAGES   := dpkg-dev file
 # stb_image is the yardstick the texture tests decode real files and written pictures with.
-TEST_PACKAGES  := libgtest-dev libstb-dev xvfb xauth xdotool wmctrl x11-utils openbox
+# The package tests build the package and check it, its menu entry and its manual page.
+TEST_PACKAGES  := libgtest-dev libstb-dev xvfb xauth xdotool wmctrl x11-utils openbox \
+                  $(DEB_PACKAGES) lintian desktop-file-utils groff-base
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 BENCH_PACKAGES := lib3ds-dev libstb-dev
 
-.PHONY: all deps deps-test deps-fuzz deps-bench build configure run test test-deep bench clean
+.PHONY: all deps deps-test deps-fuzz deps-bench deps-deb build configure run test test-deep bench \
+        install uninstall deb clean
 
 all: build
 	@echo "make: built $(BUILD)/orrery, $(BUILD)/orrery_assetgen and the benchmarks in $(BUILD)/;"
@@ -52,6 +62,8 @@ deps-fuzz: deps
 	$(call install-missing,$(FUZZ_PACKAGES))
 deps-bench: deps
 	$(call install-missing,$(BENCH_PACKAGES))
+deps-deb: deps
+	$(call install-missing,$(DEB_PACKAGES))
 
 # Configured again on every build: cheap, and it picks up packages installed since (the tests
 # and the yardstick benchmarks are left out while their packages are missing).
@@ -78,6 +90,25 @@ test-deep: test-sanitize test-fuzz
 
 bench: deps-bench
 	@$(MAKE) --no-print-directory build
+
+# Installs what `make` built; builds first only when nothing is built yet. (Run through sudo
+# on a tree built by a user, a build would leave files in it that only root can change; the
+# install's list of files, build/install_manifest.txt, is handed back to the tree's owner.)
+install:
+	@[ -x $(BUILD)/orrery ] && [ -f $(BUILD)/cmake_install.cmake ] || $(MAKE) --no-print-directory build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@[ "$$(id -u)" != 0 ] || chown --reference=$(BUILD) $(BUILD)/install_manifest.txt
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -P cmake/Uninstall.cmake
+
+# The package is made from the build tree as it is (CPack installs it under /usr into a
+# staging folder of its own), then copied here.
+deb: deps-deb
+	@$(MAKE) --no-print-directory build
+	rm -f $(BUILD)/package/orrery_*.deb
+	cd $(BUILD) && cpack --config CPackConfig.cmake -B package
+	cp $(BUILD)/package/orrery_*.deb .
 
 clean:
 	rm -rf $(BUILD)

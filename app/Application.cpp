@@ -8,6 +8,7 @@
 
 #include "app/Benchmark.h"
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/Inspect.h"
 #include "app/Recorder.h"
 #include "app/Unit1.h"
@@ -117,7 +118,7 @@ int RunForm(const TCommandLine& Command) {
 }  // namespace
 
 int RunApplication(const std::vector<std::string>& Args) {
-  const TCommandLine Command = ParseCommandLine(Args);
+  TCommandLine Command = ParseCommandLine(Args);
   switch (Command.Action) {
     case TCommandLine::Help:
       std::cout << UsageText();
@@ -132,6 +133,11 @@ int RunApplication(const std::vector<std::string>& Args) {
       return RunInspect(Command.InspectFiles, std::cout);
     case TCommandLine::Run:
       break;
+  }
+  std::string Error;
+  if (!EnterDataFolder(Command, Error)) {
+    std::cerr << "orrery: " << Error << "\nTry 'orrery --help' for more information.\n";
+    return 2;
   }
   return RunForm(Command);
 }

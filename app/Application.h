@@ -7,5 +7,5 @@
 
 // 0 after a normal close; 1 when start-up left no rendering context (after its message), when
 // there is no display or no GL library, or when --screenshot could not be written; 2 for a
-// bad command line.
+// bad command line or a --data folder that cannot be used.
 int RunApplication(const std::vector<std::string>& Args);

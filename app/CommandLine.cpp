@@ -116,7 +116,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TCommandLine Result;
   bool HaveFrames = false, HaveScreenshot = false, HaveBenchmark = false, HaveJson = false;
   bool HaveInspect = false, HaveScreenshotFrames = false;
-  bool HaveRecord = false, HaveCrf = false, HaveSize = false;
+  bool HaveRecord = false, HaveCrf = false, HaveSize = false, HaveData = false;
   std::vector<int> ScreenshotFrames;
 
   for (size_t I = 0; I < Args.size(); ++I) {
@@ -195,6 +195,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       if (!ParseSize(Text, Result.Width, Result.Height))
         return Fail(Name + ": \"" + Text + "\" is not WIDTHxHEIGHT with whole numbers from 1 to " +
                     std::to_string(MaxSide));
+    } else if (Name == "--data") {
+      if (!Once(HaveData)) return Fail(Name + " is given twice");
+      if (!TakeValue(Result.DataFolder) || Result.DataFolder.empty()) return Fail(Name + " needs a folder");
     } else if (Name == "--inspect") {
       if (!Once(HaveInspect)) return Fail(Name + " is given twice");
       if (HasValue) Result.InspectFiles.push_back(Value);
@@ -218,7 +221,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     return Fail("--inspect cannot be combined with other options");
   if (HaveScreenshot && HaveBenchmark) return Fail("--screenshot and --benchmark cannot be combined");
   if (HaveRecord && HaveBenchmark) return Fail("--record and --benchmark cannot be combined");
-  if (HaveInspect && (HaveRecord || HaveSize)) return Fail("--inspect cannot be combined with other options");
+  if (HaveInspect && (HaveRecord || HaveSize || HaveData))
+    return Fail("--inspect cannot be combined with other options");
   if (HaveCrf && !HaveRecord) return Fail("--crf needs --record");
   // The video's pictures are stored with half-size colour planes (yuv420p).
   if (HaveRecord && HaveSize && (Result.Width % 2 || Result.Height % 2))
@@ -249,7 +253,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
 
 std::string UsageText() {
   return "usage: orrery [OPTION]...\n"
-         "Shows the scene, with the files it reads taken from the working directory.\n"
+         "Shows the scene. Its files are read from the working directory when it holds them,\n"
+         "from the data folder installed with the program otherwise.\n"
          "\n"
          "  --frames N              close after N frames, as Esc would\n"
          "  --screenshot FILE       with --frames: write the last final view as a PNG\n"
@@ -271,6 +276,8 @@ std::string UsageText() {
          "  --size WxH              the size of every picture: the video, the screenshots and\n"
          "                          the benchmark's frames are drawn off screen at WxH; an\n"
          "                          interactive run gets a WxH window instead of the full screen\n"
+         "  --data DIR              read the scene's files from DIR; output files named on\n"
+         "                          the command line are still written where you are\n"
          "  --inspect FILE...       what the 3DS and image loaders read from each file;\n"
          "                          nothing is shown on screen\n"
          "  --help                  this text\n"

@@ -27,6 +27,9 @@ struct TCommandLine {
   // --size WxH: the size of every picture the program makes (a window of that size for an
   // interactive run); 0 x 0 when not given.
   int Width = 0, Height = 0;
+  // --data DIR: the folder the scene's files are read from, instead of the working directory
+  // or the installed data folder (app/DataFolder.h); "" when not given.
+  std::string DataFolder;
   std::string Error;           // for UsageError: what was wrong
 };
 

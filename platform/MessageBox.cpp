@@ -29,6 +29,7 @@ class TSdlMessageBox : public TMessageBox {
 
 TStderrMessageBox DefaultBox;
 TMessageBox* CurrentBox = nullptr;
+std::string Note;
 
 }  // namespace
 
@@ -39,8 +40,11 @@ std::unique_ptr<TMessageBox> CreateStderrMessageBox() {
 std::unique_ptr<TMessageBox> CreateSdlMessageBox() { return std::make_unique<TSdlMessageBox>(); }
 
 void ShowMessageBox(const std::string& Text, const std::string& Caption) {
-  (CurrentBox ? CurrentBox : static_cast<TMessageBox*>(&DefaultBox))->Show(Text, Caption);
+  (CurrentBox ? CurrentBox : static_cast<TMessageBox*>(&DefaultBox))
+      ->Show(Note.empty() ? Text : Text + "\n" + Note, Caption);
 }
+
+void SetMessageNote(const std::string& Text) { Note = Text; }
 
 TMessageBox* SetMessageBox(TMessageBox* Box) {
   TMessageBox* Previous = CurrentBox;

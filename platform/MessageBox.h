@@ -22,3 +22,6 @@ std::unique_ptr<TMessageBox> CreateSdlMessageBox();
 void ShowMessageBox(const std::string& Text, const std::string& Caption);
 // Installs Box (not owned; nullptr restores the standard-error box); returns the previous one.
 TMessageBox* SetMessageBox(TMessageBox* Box);
+// A line that every message shows below its own text from now on ("" for none): start-up
+// says there where the scene's files were looked for when some of them are missing.
+void SetMessageNote(const std::string& Note);

@@ -1,28 +1,19 @@
 #include "platform/VideoEncoder.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <climits>
 #include <mutex>
 
 #include "platform/Errors.h"
+#include "platform/ProgramFolders.h"
 #include "platform/video/VideoWriter.h"
 
 namespace {
 
-// The folder of the running program: the module is looked for there and nowhere else, never
-// in the working directory, which holds the scene's files and whatever else the user put there.
-std::string ProgramFolder() {
-  char Path[PATH_MAX];
-  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
-  if (Length <= 0) throw EOrreryError("Cannot find the program's own folder to load the video module");
-  const std::string Program(Path, static_cast<size_t>(Length));
-  return Program.substr(0, Program.find_last_of('/') + 1);
-}
-
 const TVideoModule& LoadVideoModule() {
-  const std::string File = ProgramFolder() + VideoModuleFile;
+  // Beside the program or in the installed library folder; never the working directory, which
+  // holds the scene's files and whatever else the user put there.
+  const std::string File = VideoModulePath();
   // Kept loaded until the process ends: the writer's thread and FFmpeg's own state live in it.
   void* Library = dlopen(File.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!Library) throw EOrreryError(std::string("Cannot load the video module: ") + dlerror());

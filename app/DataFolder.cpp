@@ -1,0 +1,93 @@
+#include "app/DataFolder.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolders.h"
+#include "render/Scene.h"
+#include "render/Shaders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t CountSceneFiles(const std::string& Folder) {
+  if (Folder.empty()) return 0;
+  size_t Count = 0;
+  std::error_code Failure;
+  for (const std::string& Name : SceneFileNames())
+    if (fs::exists(fs::path(Folder) / Name, Failure)) ++Count;
+  return Count;
+}
+
+std::string MissingFilesNote(const std::string& Where) {
+  return "(the scene's files were looked for in " + Where +
+         "; run orrery in build/assets, install it, or pass --data DIR)";
+}
+
+}  // namespace
+
+std::vector<std::string> SceneFileNames() {
+  std::vector<std::string> Names = {"orvel.mp3", "wallpaper.bmp", "parkety.bmp"};
+  Names.insert(Names.end(), std::begin(ModelFiles), std::end(ModelFiles));
+  Names.insert(Names.end(), std::begin(VertexShaderFiles), std::end(VertexShaderFiles));
+  Names.insert(Names.end(), std::begin(FragmentShaderFiles), std::end(FragmentShaderFiles));
+  return Names;
+}
+
+TDataFolderChoice ChooseDataFolder(const std::string& WorkingDir, const std::string& Installed,
+                                   const std::string& Asked) {
+  const size_t All = SceneFileNames().size();
+  if (!Asked.empty()) return {Asked, CountSceneFiles(Asked) == All ? "" : MissingFilesNote(Asked)};
+  if (CountSceneFiles(WorkingDir) > 0) return {};
+  const size_t Held = CountSceneFiles(Installed);
+  if (Held > 0) return {Installed, Held == All ? "" : MissingFilesNote(Installed)};
+  // Nowhere to go: the files the working directory lacks are reported from there. (A program
+  // run from its build tree has no installed folder: naming one would only mislead.)
+  std::string Where = "the working directory (" + WorkingDir + ")";
+  std::error_code Failure;
+  if (!Installed.empty() && fs::is_directory(Installed, Failure)) Where += " and in " + Installed;
+  return {"", MissingFilesNote(Where)};
+}
+
+bool EnterDataFolder(TCommandLine& Command, std::string& Error) {
+  std::error_code Failure;
+  const fs::path WorkingDir = fs::current_path(Failure);
+  if (Failure) {
+    Error = "cannot tell the working directory: " + Failure.message();
+    return false;
+  }
+  std::string Asked;
+  if (!Command.DataFolder.empty()) {
+    Asked = (WorkingDir / Command.DataFolder).lexically_normal().string();
+    if (Asked.size() > 1 && Asked.back() == '/') Asked.pop_back();
+    if (!fs::is_directory(Asked, Failure)) {
+      Error = "--data: \"" + Command.DataFolder + "\" is not a folder";
+      return false;
+    }
+  }
+  std::string Installed;
+  try {
+    Installed = InstalledDataFolder();
+  } catch (const std::exception&) {
+    // A program that cannot find itself has no installed folder either.
+  }
+  const TDataFolderChoice Choice = ChooseDataFolder(WorkingDir.string(), Installed, Asked);
+  SetMessageNote(Choice.Note);
+  if (Choice.Folder.empty()) return true;
+
+  auto Anchor = [&](std::string& File) {
+    if (!File.empty()) File = (WorkingDir / File).string();
+  };
+  Anchor(Command.Screenshot);
+  for (auto& Shot : Command.Screenshots) Anchor(Shot.second);
+  Anchor(Command.Record);
+  Anchor(Command.BenchmarkJson);
+  fs::current_path(Choice.Folder, Failure);
+  if (Failure) {
+    Error = "cannot read the scene's files from \"" + Choice.Folder + "\": " + Failure.message();
+    return false;
+  }
+  return true;
+}
