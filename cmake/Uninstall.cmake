@@ -8,8 +8,8 @@
 cmake_minimum_required(VERSION 3.16)
 
 get_filename_component(BUILD "${BUILD}" ABSOLUTE)
-set(scratch ${BUILD}/uninstall-list)
-file(REMOVE_RECURSE ${scratch})
+string(RANDOM LENGTH 8 tag)
+set(scratch ${BUILD}/uninstall-list-${tag})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${scratch}
                         ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 OUTPUT_QUIET RESULT_VARIABLE status)

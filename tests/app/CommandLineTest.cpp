@@ -26,6 +26,7 @@ struct TCase {
   int Width = 0, Height = 0;
   int Crf = 14;
   std::string Said;  // for a usage error: part of its text
+  std::string Data;
 };
 
 void PrintTo(const TCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -53,6 +54,7 @@ TEST_P(CommandLineTable, Parses) {
   EXPECT_EQ(R.Width, C.Width);
   EXPECT_EQ(R.Height, C.Height);
   EXPECT_EQ(R.Crf, C.Crf);
+  EXPECT_EQ(R.DataFolder, C.Data);
 }
 
 using A = TCommandLine;
@@ -159,13 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"SizeTooLarge", {"--size", "16385x100"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 14, "16384"},
         TCase{"SizeLargest", {"--size", "16384x2"}, A::Run, 0, "", 0, "", {}, {}, "", 16384, 2},
         TCase{"SizeTwice", {"--size", "64x64", "--size", "32x32"}, A::UsageError},
-        TCase{"SizeMissing", {"--size"}, A::UsageError}),
+        TCase{"SizeMissing", {"--size"}, A::UsageError},
+        // Where the scene's files are read from.
+        TCase{"Data", {"--data", "../scene", "--frames", "3"}, A::Run, 3, "", 0, "", {}, {}, "", 0, 0, 14, "",
+              "../scene"},
+        TCase{"DataWithEquals", {"--data=/opt/scene/"}, A::Run, 0, "", 0, "", {}, {}, "", 0, 0, 14, "",
+              "/opt/scene/"},
+        TCase{"DataMissing", {"--data"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 14, "--data needs a folder"},
+        TCase{"DataEmpty", {"--data="}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 14, "--data needs a folder"},
+        TCase{"DataTwice", {"--data", "a", "--data", "b"}, A::UsageError},
+        TCase{"DataWithInspect", {"--inspect", "a.3ds", "--data", "d"}, A::UsageError}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CommandLineText, UsageNamesEveryOption) {
   const std::string Usage = UsageText();
   for (const char* Option : {"--frames", "--screenshot", "--screenshot-frames", "--benchmark ", "--benchmark-json",
-                             "--inspect", "--record", "--crf", "--size", "--help", "--version"})
+                             "--inspect", "--record", "--crf", "--size", "--data", "--help", "--version"})
     EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
   EXPECT_EQ(VersionText().rfind("orrery ", 0), 0u);
 }

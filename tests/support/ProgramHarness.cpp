@@ -122,8 +122,10 @@ TXServer::~TXServer() {
   Xvfb_.reset();
 }
 
-int RunTool(const std::string& Display, const std::string& Command, std::string* Output) {
-  const std::string Line = "DISPLAY=" + Display + " " + Command + " 2>/dev/null";
+namespace {
+
+// The shell's exit status of Line, and its standard output.
+int RunShellLine(const std::string& Line, std::string* Output) {
   FILE* Pipe = popen(Line.c_str(), "r");
   if (!Pipe) return -1;
   std::string Text;
@@ -133,6 +135,16 @@ int RunTool(const std::string& Display, const std::string& Command, std::string*
   const int Raw = pclose(Pipe);
   if (Output) *Output = Text;
   return WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+}
+
+}  // namespace
+
+int RunTool(const std::string& Display, const std::string& Command, std::string* Output) {
+  return RunShellLine("DISPLAY=" + Display + " " + Command + " 2>/dev/null", Output);
+}
+
+int RunShell(const std::string& Command, std::string* Output) {
+  return RunShellLine("exec 2>&1; " + Command, Output);
 }
 
 bool HaveTools(const std::vector<std::string>& Names) {
@@ -194,8 +206,14 @@ TChild::TOptions ProgramRunOptions(const std::string& Display, const std::string
 TProgramRun RunProgram(const std::string& Display, const std::string& WorkingDir,
                        const std::vector<std::string>& Args, int BoundMs,
                        const std::vector<std::string>& Env) {
+  return RunProgramAt(OrreryBinary(), Display, WorkingDir, Args, BoundMs, Env);
+}
+
+TProgramRun RunProgramAt(const std::string& Program, const std::string& Display,
+                         const std::string& WorkingDir, const std::vector<std::string>& Args,
+                         int BoundMs, const std::vector<std::string>& Env) {
   TTempDir Output;
-  std::vector<std::string> Argv = {OrreryBinary()};
+  std::vector<std::string> Argv = {Program};
   Argv.insert(Argv.end(), Args.begin(), Args.end());
   TChild::TOptions Options = ProgramRunOptions(Display, WorkingDir);
   Options.SetEnv.insert(Options.SetEnv.end(), Env.begin(), Env.end());

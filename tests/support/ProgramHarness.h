@@ -67,6 +67,9 @@ class TXServer {
 
 // Runs a shell command with DISPLAY set; returns its exit status and standard output.
 int RunTool(const std::string& Display, const std::string& Command, std::string* Output = nullptr);
+// Runs a shell command in the test's environment; returns its exit status and what it wrote
+// to standard output and standard error, together.
+int RunShell(const std::string& Command, std::string* Output = nullptr);
 // True when every program named is on PATH.
 bool HaveTools(const std::vector<std::string>& Names);
 // Polls Condition every 20 ms until it holds or BoundMs have passed.
@@ -111,3 +114,7 @@ struct TProgramRun {
 TProgramRun RunProgram(const std::string& Display, const std::string& WorkingDir,
                        const std::vector<std::string>& Args, int BoundMs,
                        const std::vector<std::string>& Env = {});
+// The same with the program at Program (an installed copy) instead of the built one.
+TProgramRun RunProgramAt(const std::string& Program, const std::string& Display,
+                         const std::string& WorkingDir, const std::vector<std::string>& Args,
+                         int BoundMs, const std::vector<std::string>& Env = {});

@@ -1,0 +1,60 @@
+// The manual page (packaging/orrery.1) kept in step with the program: every option --help
+// lists is described there, every option the page describes is one --help lists, the page
+// carries the program's version, and groff reads it without a warning.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "tests/support/ProgramHarness.h"
+
+namespace {
+
+const std::string PagePath = std::string(ORRERY_SOURCE_DIR) + "/packaging/orrery.1";
+
+// The page's text with roff's escaped hyphens and font changes taken out.
+std::string PlainText(std::string Roff) {
+  Roff = std::regex_replace(Roff, std::regex(R"(\\-)"), "-");
+  return std::regex_replace(Roff, std::regex(R"(\\f[BIRP])"), "");
+}
+
+// The long options a text names ("--name"), each once.
+std::set<std::string> LongOptions(const std::string& Text) {
+  std::set<std::string> Found;
+  const std::regex Option(R"(--[a-z][a-z-]*[a-z])");
+  for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Option); It != std::sregex_iterator(); ++It)
+    Found.insert(It->str());
+  return Found;
+}
+
+}  // namespace
+
+TEST(ManualPage, DescribesEveryOptionOfTheUsageAndNoOther) {
+  const std::string Roff = ReadTextFile(PagePath);
+  ASSERT_FALSE(Roff.empty()) << PagePath;
+  const std::set<std::string> Usage = LongOptions(UsageText());
+  ASSERT_GE(Usage.size(), 12u) << UsageText();
+  // Each option has an entry of its own in OPTIONS: a tagged paragraph whose tag is it.
+  std::set<std::string> Described;
+  const std::regex Entry(R"(\.TP\n\.B[IR]? (?:-h ", " )?(--[a-z-]+))");
+  const std::string Plain = PlainText(Roff);
+  for (auto It = std::sregex_iterator(Plain.begin(), Plain.end(), Entry); It != std::sregex_iterator(); ++It)
+    Described.insert((*It)[1].str());
+  for (const std::string& Option : Usage) EXPECT_TRUE(Described.count(Option)) << Option << " has no entry";
+  for (const std::string& Option : Described)
+    EXPECT_TRUE(Usage.count(Option)) << Option << " is described but --help does not list it";
+}
+
+TEST(ManualPage, CarriesTheProgramsVersion) {
+  EXPECT_NE(ReadTextFile(PagePath).find("\"" + VersionText() + "\""), std::string::npos)
+      << "the .TH line should name \"" << VersionText() << "\"";
+}
+
+TEST(ManualPage, GroffReadsItWithoutAWarning) {
+  if (!HaveTools({"groff"})) GTEST_SKIP() << "groff is missing";
+  std::string Output;
+  EXPECT_EQ(RunShell("groff -man -ww -z '" + PagePath + "'", &Output), 0) << Output;
+  EXPECT_EQ(Output, "");
+}
