@@ -27,8 +27,13 @@ class TSdlMessageBox : public TMessageBox {
   }
 };
 
-TStderrMessageBox DefaultBox;
-TMessageBox* CurrentBox = nullptr;
+// The message boxes of the process: the standard-error box, and the one installed in its
+// place (none: the standard-error box shows every message).
+struct TMessageBoxes {
+  TStderrMessageBox Standard;
+  TMessageBox* Installed = nullptr;
+};
+TMessageBoxes MessageBoxes;
 
 }  // namespace
 
@@ -39,11 +44,12 @@ std::unique_ptr<TMessageBox> CreateStderrMessageBox() {
 std::unique_ptr<TMessageBox> CreateSdlMessageBox() { return std::make_unique<TSdlMessageBox>(); }
 
 void ShowMessageBox(const std::string& Text, const std::string& Caption) {
-  (CurrentBox ? CurrentBox : static_cast<TMessageBox*>(&DefaultBox))->Show(Text, Caption);
+  TMessageBox* Box = MessageBoxes.Installed;
+  (Box ? Box : &MessageBoxes.Standard)->Show(Text, Caption);
 }
 
 TMessageBox* SetMessageBox(TMessageBox* Box) {
-  TMessageBox* Previous = CurrentBox;
-  CurrentBox = Box;
+  TMessageBox* Previous = MessageBoxes.Installed;
+  MessageBoxes.Installed = Box;
   return Previous;
 }

@@ -12,8 +12,6 @@
 #include "app/Unit1.h"
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
-#include "render/AnimationState.h"
-#include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
 #include "render/Frame.h"
@@ -107,15 +105,9 @@ class TDrawRecorder {
   std::vector<TDrawRecord> Draws;
 };
 
-class Scene : public GLTest {
+// The scene from its start (SceneGLTest: no models, no room, the shipped programs).
+class Scene : public SceneGLTest {
  protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetSceneState();
-  }
-  void TearDown() override { ResetSceneState(); }
-
   // One model file per slot, named as the slot's file, each a single triangle whose first
   // vertex has x = the slot number; its object is named after its file.
   void WriteSlotModels(const TTempDir& Dir) {
@@ -150,9 +142,9 @@ TEST_F(Scene, LoadModelsFillsTheThirteenSlotsInOrder) {
                                    "uran.3ds", "neptun.3ds", "teapot.3ds"};
   for (int Slot = 0; Slot < ModelCount; ++Slot) {
     EXPECT_STREQ(ModelFiles[Slot], Names[Slot]);
-    ASSERT_TRUE(Models[Slot]) << Slot;
-    ASSERT_EQ(Models[Slot]->ObjectCount(), 1) << Slot;
-    EXPECT_EQ(Models[Slot]->Objects[0]->Name, std::string(Names[Slot]).substr(0, 10));
+    ASSERT_TRUE(SceneResources.Models[Slot]) << Slot;
+    ASSERT_EQ(SceneResources.Models[Slot]->ObjectCount(), 1) << Slot;
+    EXPECT_EQ(SceneResources.Models[Slot]->Objects[0]->Name, std::string(Names[Slot]).substr(0, 10));
   }
 }
 
@@ -173,6 +165,7 @@ TEST_F(Scene, AModelThatCannotBeLoadedIsNamedOnceAndStaysEmpty) {
   }
   EXPECT_EQ(Errors.find("mars.3ds"), std::string::npos) << Errors;
   EXPECT_TRUE(Box.Messages.empty());
+  const auto& Models = SceneResources.Models;
   ASSERT_TRUE(Models[5] && Models[9]);
   EXPECT_EQ(Models[5]->ObjectCount(), 0);
   EXPECT_EQ(Models[9]->ObjectCount(), 0);
@@ -181,9 +174,11 @@ TEST_F(Scene, AModelThatCannotBeLoadedIsNamedOnceAndStaysEmpty) {
 
 TEST_F(Scene, EachBodyIsDrawnInItsPlaceAndTheStackIsLeftAsFound) {
   LoadSlotModels();
-  MercuryAngle = 10, VenusAngle = 20, EarthAngle = 30, MoonAngle = 40, MarsAngle = 50;
-  JupiterAngle = 60, SaturnAngle = 70, UranusAngle = 80, NeptuneAngle = 90;
-  PlanetsRunning = false;
+  TPlanetMotion& Planets = SceneMotion.Planets;
+  Planets.MercuryAngle = 10, Planets.VenusAngle = 20, Planets.EarthAngle = 30;
+  Planets.MoonAngle = 40, Planets.MarsAngle = 50, Planets.JupiterAngle = 60;
+  Planets.SaturnAngle = 70, Planets.UranusAngle = 80, Planets.NeptuneAngle = 90;
+  Planets.PlanetsRunning = false;
   // Some view, so the drawing is seen to start from the current matrix.
   GL.gluLookAt(30, -40, 50, 0, 0, 0, 0, 0, 1);
   float ViewF[16];
@@ -257,7 +252,7 @@ TEST_F(Scene, DrawSceneDrawsRoomTableSunAndPlanetsButNeverTheMirrorOrTheTeapot) 
 TEST_F(Scene, EmptySlotsAreSkipped) {
   // Start-up stopped while loading slot 5: the later slots were never created.
   LoadSlotModels();
-  for (int Slot = 6; Slot < ModelCount; ++Slot) Models[Slot].reset();
+  for (int Slot = 6; Slot < ModelCount; ++Slot) SceneResources.Models[Slot].reset();
   TDrawRecorder Recorder;
   DrawScene();
   DrawTeapot1();
@@ -271,26 +266,30 @@ TEST_F(Scene, EmptySlotsAreSkipped) {
 // The nine angles in table order and their increments per scene draw.
 struct TAngleRow {
   const char* Name;
-  double* Angle;
+  double TPlanetMotion::*Angle;
   double Normal, Fast;
+  double Now() const { return SceneMotion.Planets.*Angle; }
 };
+using P = TPlanetMotion;
 const TAngleRow AngleRows[] = {
-    {"Mercury", &MercuryAngle, 1.6, 20}, {"Venus", &VenusAngle, 1.2, 2},     {"Earth", &EarthAngle, 1.0, 0},
-    {"Moon", &MoonAngle, 13, 10},        {"Mars", &MarsAngle, 0.8, 1},       {"Jupiter", &JupiterAngle, 0.45, 4},
-    {"Saturn", &SaturnAngle, 0.33, 6},   {"Uranus", &UranusAngle, 0.23, 4},  {"Neptune", &NeptuneAngle, 0.18, 2},
+    {"Mercury", &P::MercuryAngle, 1.6, 20},  {"Venus", &P::VenusAngle, 1.2, 2},
+    {"Earth", &P::EarthAngle, 1.0, 0},       {"Moon", &P::MoonAngle, 13, 10},
+    {"Mars", &P::MarsAngle, 0.8, 1},         {"Jupiter", &P::JupiterAngle, 0.45, 4},
+    {"Saturn", &P::SaturnAngle, 0.33, 6},    {"Uranus", &P::UranusAngle, 0.23, 4},
+    {"Neptune", &P::NeptuneAngle, 0.18, 2},
 };
 
 TEST_F(Scene, EachSolarSystemDrawAdvancesEveryAngleByItsModesIncrement) {
   for (bool Fast : {false, true}) {
     for (bool Running : {true, false}) {
       SCOPED_TRACE(std::string(Fast ? "fast" : "normal") + (Running ? ", running" : ", paused"));
-      ResetAnimationState();
-      PlanetsRunning = Running;
+      SceneMotion = TSceneMotion();
+      SceneMotion.Planets.PlanetsRunning = Running;
       DrawSolarSystem(Fast);
       DrawSolarSystem(Fast);
       for (const TAngleRow& Row : AngleRows)
-        EXPECT_DOUBLE_EQ(*Row.Angle, Running ? 2 * (Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
-      EXPECT_EQ(PlanetsRunning, Running);
+        EXPECT_DOUBLE_EQ(Row.Now(), Running ? 2 * (Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
+      EXPECT_EQ(SceneMotion.Planets.PlanetsRunning, Running);
     }
   }
 }
@@ -308,25 +307,19 @@ TEST_F(Scene, DrawSceneChoosesTheModeByFrameAndForcesTheRunInTheFastWindow) {
   for (const TModeCase& Case : Cases) {
     for (bool Running : {true, false}) {
       SCOPED_TRACE("frame " + std::to_string(Case.Frame) + (Running ? " running" : " paused"));
-      ResetAnimationState();
-      FrameCount = Case.Frame;
-      PlanetsRunning = Running;
+      SceneMotion = TSceneMotion();
+      SceneMotion.FrameCount = Case.Frame;
+      SceneMotion.Planets.PlanetsRunning = Running;
       DrawScene();
       const bool Advances = Running || Case.Fast;
       for (const TAngleRow& Row : AngleRows)
-        EXPECT_DOUBLE_EQ(*Row.Angle, Advances ? (Case.Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
-      EXPECT_EQ(PlanetsRunning, Advances);
+        EXPECT_DOUBLE_EQ(Row.Now(), Advances ? (Case.Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
+      EXPECT_EQ(SceneMotion.Planets.PlanetsRunning, Advances);
     }
   }
 }
 
-class SceneFrames : public Scene {
- protected:
-  void SetUp() override {
-    Scene::SetUp();
-    EnsureShippedShaders();
-  }
-};
+class SceneFrames : public Scene {};
 
 // Per frame: one scene draw in the bloom pass (before the frame count goes up), six for the
 // cube faces and one for the final view.
@@ -348,28 +341,28 @@ TEST_F(SceneFrames, EveryFrameAdvancesTheAnglesEightIncrementsInTheModeOfEachDra
   };
   for (const TFrameCase& Case : Cases) {
     SCOPED_TRACE("frame " + std::to_string(Case.FrameBefore) + (Case.Paused ? " paused" : " running"));
-    ResetAnimationState();
-    FrameCount = Case.FrameBefore;
+    SceneMotion = TSceneMotion();
+    SceneMotion.FrameCount = Case.FrameBefore;
     if (Case.Paused) {
       TForm1 Form;
       Form.OnKeyDown(80, 0);  // P, between two frames
-      ASSERT_FALSE(PlanetsRunning);
+      ASSERT_FALSE(SceneMotion.Planets.PlanetsRunning);
     }
     RenderFrame(ContextSize, ContextSize);
-    EXPECT_EQ(FrameCount, Case.FrameBefore + 1);
+    EXPECT_EQ(SceneMotion.FrameCount, Case.FrameBefore + 1);
     for (const TAngleRow& Row : AngleRows)
-      EXPECT_NEAR(*Row.Angle, Case.NormalDraws * Row.Normal + Case.FastDraws * Row.Fast, 1e-9) << Row.Name;
+      EXPECT_NEAR(Row.Now(), Case.NormalDraws * Row.Normal + Case.FastDraws * Row.Fast, 1e-9) << Row.Name;
   }
 }
 
 TEST_F(SceneFrames, InTheFastWindowTheEarthAndTheTeapotsStandStillWhileTheMoonMoves) {
   LoadSlotModels();
-  FrameCount = 1500;
-  EarthAngle = 123;
+  SceneMotion.FrameCount = 1500;
+  SceneMotion.Planets.EarthAngle = 123;
   TDrawRecorder Recorder;
   RenderFrame(ContextSize, ContextSize);
-  EXPECT_EQ(EarthAngle, 123);
-  EXPECT_NEAR(MoonAngle, 80, 1e-9);
+  EXPECT_EQ(SceneMotion.Planets.EarthAngle, 123);
+  EXPECT_NEAR(SceneMotion.Planets.MoonAngle, 80, 1e-9);
   // The teapot model is drawn both teapots in the bloom pass, the second in the final
   // view's composite and in each cube-map face that has it in sight (the faces skip what
   // lies outside their view; it is in sight of at least one), the mirror once.
