@@ -21,6 +21,7 @@ struct TEyeCase {
   const char* Name;
   double Distance, Azimuth, Elevation;
   bool TooFarBefore, TooCloseBefore;
+  double X, Y, Z;  // the eye, worked out by hand
   bool TooFarAfter, TooCloseAfter;
 };
 
@@ -37,9 +38,9 @@ TEST_P(UpdateEyeFlags, FollowTheBoxes) {
   const TEyePos Eye = UpdateEye();
   EXPECT_EQ(Motion.TooFar, C.TooFarAfter);
   EXPECT_EQ(Motion.TooClose, C.TooCloseAfter);
-  EXPECT_DOUBLE_EQ(Eye.X, C.Distance * std::cos(C.Azimuth) * std::cos(C.Elevation));
-  EXPECT_DOUBLE_EQ(Eye.Y, C.Distance * std::sin(C.Azimuth) * std::cos(C.Elevation));
-  EXPECT_DOUBLE_EQ(Eye.Z, C.Distance * std::sin(C.Elevation));
+  EXPECT_NEAR(Eye.X, C.X, 1e-3);
+  EXPECT_NEAR(Eye.Y, C.Y, 1e-3);
+  EXPECT_NEAR(Eye.Z, C.Z, 1e-3);
   EXPECT_EQ(Motion.EyePos.X, Eye.X);
   EXPECT_EQ(Motion.EyePos.Y, Eye.Y);
   EXPECT_EQ(Motion.EyePos.Z, Eye.Z);
@@ -50,26 +51,28 @@ const double HalfPi = std::acos(0.0);
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdateEyeFlags,
     ::testing::Values(
-        // Start values: eye at about (-41.6, -206.4, 189.3): between the boxes.
-        TEyeCase{"StartBetweenBoxes", 200, 0.7, 1.9, true, true, false, false},
-        TEyeCase{"BeyondOuterOnX", 700, 0, 0, false, false, true, false},
-        TEyeCase{"BeyondOuterOnNegativeZ", 606, 0, -HalfPi, false, true, true, false},
-        TEyeCase{"InsideInner", 10, 0.3, 0.2, false, false, false, true},
+        // Start values: 200 cos 0.7 cos 1.9 and so on; between the boxes.
+        TEyeCase{"StartBetweenBoxes", 200, 0.7, 1.9, true, true, -49.453, -41.654, 189.260, false, false},
+        TEyeCase{"BeyondOuterOnX", 700, 0, 0, false, false, 700, 0, 0, true, false},
+        TEyeCase{"BeyondOuterOnNegativeZ", 606, 0, -HalfPi, false, true, 0, 0, -606, true, false},
+        // 60 degrees round, 30 up: 10 cos 60 cos 30, 10 sin 60 cos 30, 10 sin 30.
+        TEyeCase{"InsideInner", 10, HalfPi * 2 / 3, HalfPi / 3, false, false, 4.330, 7.5, 5, false, true},
         // Negative distance: the eye on the far side; |coordinates| count.
-        TEyeCase{"NegativeDistanceBeyondOuter", -700, 0, 0, false, false, true, false},
+        TEyeCase{"NegativeDistanceBeyondOuter", -700, 0, 0, false, false, -700, 0, 0, true, false},
         // Exactly on a face with nothing beyond: the flag stays as it was, either way.
-        TEyeCase{"OnOuterFaceKeepsTrue", 605, 0, 0, true, false, true, false},
-        TEyeCase{"OnOuterFaceKeepsFalse", 605, 0, 0, false, false, false, false},
-        TEyeCase{"OnNegativeOuterFaceKeepsTrue", -605, 0, 0, true, false, true, false},
-        TEyeCase{"OnInnerFaceKeepsTrue", 25, 0, 0, false, true, false, true},
-        TEyeCase{"OnInnerFaceKeepsFalse", 25, 0, 0, false, false, false, false},
-        TEyeCase{"OnNegativeInnerFaceKeepsTrue", -25, 0, 0, false, true, false, true},
+        TEyeCase{"OnOuterFaceKeepsTrue", 605, 0, 0, true, false, 605, 0, 0, true, false},
+        TEyeCase{"OnOuterFaceKeepsFalse", 605, 0, 0, false, false, 605, 0, 0, false, false},
+        TEyeCase{"OnNegativeOuterFaceKeepsTrue", -605, 0, 0, true, false, -605, 0, 0, true, false},
+        TEyeCase{"OnNegativeOuterFaceKeepsFalse", -605, 0, 0, false, false, -605, 0, 0, false, false},
+        TEyeCase{"OnInnerFaceKeepsTrue", 25, 0, 0, false, true, 25, 0, 0, false, true},
+        TEyeCase{"OnInnerFaceKeepsFalse", 25, 0, 0, false, false, 25, 0, 0, false, false},
+        TEyeCase{"OnNegativeInnerFaceKeepsTrue", -25, 0, 0, false, true, -25, 0, 0, false, true},
         // The boxes are cubes, not spheres: (20, 20, 20) lies 34.6 from the origin but inside
         // the inner cube; (500, 500, 500) lies 866 away but inside the outer cube.
         TEyeCase{"CornerOfInnerCube", 20 * std::sqrt(3.0), HalfPi / 2, std::atan(1 / std::sqrt(2.0)),
-                 false, false, false, true},
+                 false, false, 20, 20, 20, false, true},
         TEyeCase{"CornerOfOuterCube", 500 * std::sqrt(3.0), HalfPi / 2, std::atan(1 / std::sqrt(2.0)),
-                 true, false, false, false}),
+                 true, false, 500, 500, 500, false, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- StepCameraTour: the path without input ----

@@ -73,11 +73,17 @@ TEST_F(PassState, FullScreenQuadLeavesBothMatricesAndTheModeAsFound) {
 }
 
 TEST_F(PassState, BloomPassLeavesTheSecondBlurTheBloomTextureAndTheFramesView) {
-  SceneMotion.CameraDistance = 150, SceneMotion.CameraAzimuth = 1.1, SceneMotion.CameraElevation = 0.4;
+  // Distance 150, a quarter turn round z and 30 degrees up: the eye stands over the y axis,
+  // at 150 cos 30 = 129.904 out and 150 sin 30 = 75 up.
+  TSceneMotion& Motion = SceneMotion;
+  Motion.CameraDistance = 150, Motion.CameraAzimuth = M_PI / 2, Motion.CameraElevation = M_PI / 6;
   const TEyePos Eye = BloomPass();
-  EXPECT_DOUBLE_EQ(Eye.X, 150 * std::cos(1.1) * std::cos(0.4));
-  EXPECT_DOUBLE_EQ(Eye.Z, 150 * std::sin(0.4));
-  EXPECT_EQ(SceneMotion.EyePos.X, Eye.X);
+  EXPECT_NEAR(Eye.X, 0, 1e-9);
+  EXPECT_NEAR(Eye.Y, 129.9038, 1e-4);
+  EXPECT_NEAR(Eye.Z, 75, 1e-9);
+  EXPECT_EQ(Motion.EyePos.X, Eye.X);
+  EXPECT_EQ(Motion.EyePos.Y, Eye.Y);
+  EXPECT_EQ(Motion.EyePos.Z, Eye.Z);
   EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.VerticalBloomProgram);
   EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), SceneResources.BloomTexture);
   GLint Viewport[4];

@@ -105,21 +105,26 @@ class TDrawRecorder {
   std::vector<TDrawRecord> Draws;
 };
 
+// The design's slot table: the file each slot is loaded from.
+const char* const SlotFiles[ModelCount] = {"stol.3ds",   "mirror.3ds",  "sun.3ds",     "moon.3ds",   "mercury.3ds",
+                                           "venus.3ds",  "earth.3ds",   "mars.3ds",    "jupiter.3ds", "saturn.3ds",
+                                           "uran.3ds",   "neptun.3ds",  "teapot.3ds"};
+
 // The scene from its start (SceneGLTest: no models, no room, the shipped programs).
 class Scene : public SceneGLTest {
  protected:
-  // One model file per slot, named as the slot's file, each a single triangle whose first
-  // vertex has x = the slot number; its object is named after its file.
+  // One model file per slot of the design's table, each a single triangle whose first vertex
+  // has x = the slot number; its object is named after its file.
   void WriteSlotModels(const TTempDir& Dir) {
     for (int Slot = 0; Slot < ModelCount; ++Slot) {
       T3DSFileData File;
       T3DSMeshData Mesh;
-      Mesh.Name = std::string(ModelFiles[Slot]).substr(0, 10);
+      Mesh.Name = std::string(SlotFiles[Slot]).substr(0, 10);
       const float X = static_cast<float>(Slot);
       Mesh.Vertices = {{X, 0, 0}, {X + 1, 0, 0}, {X, 1, 0}};
       Mesh.Faces = {{0, 1, 2}};
       File.Meshes.push_back(Mesh);
-      Write3DSFile(Dir.File(ModelFiles[Slot]), File);
+      Write3DSFile(Dir.File(SlotFiles[Slot]), File);
     }
   }
   void LoadSlotModels() {
@@ -135,16 +140,17 @@ void ExpectMatrix(const TMatrix& Seen, const TMatrix& Want, const std::string& W
     EXPECT_NEAR(Seen[I], Want[I], 1e-3 * (1 + std::fabs(Want[I]))) << What << " element " << I;
 }
 
+// Each slot holds the model of its file in the design's table, whatever order the files lie
+// in: a slot loaded from another file shows that file's object.
 TEST_F(Scene, LoadModelsFillsTheThirteenSlotsInOrder) {
   LoadSlotModels();
-  const char* Names[ModelCount] = {"stol.3ds", "mirror.3ds", "sun.3ds", "moon.3ds", "mercury.3ds",
-                                   "venus.3ds", "earth.3ds", "mars.3ds", "jupiter.3ds", "saturn.3ds",
-                                   "uran.3ds", "neptun.3ds", "teapot.3ds"};
   for (int Slot = 0; Slot < ModelCount; ++Slot) {
-    EXPECT_STREQ(ModelFiles[Slot], Names[Slot]);
-    ASSERT_TRUE(SceneResources.Models[Slot]) << Slot;
-    ASSERT_EQ(SceneResources.Models[Slot]->ObjectCount(), 1) << Slot;
-    EXPECT_EQ(SceneResources.Models[Slot]->Objects[0]->Name, std::string(Names[Slot]).substr(0, 10));
+    SCOPED_TRACE(SlotFiles[Slot]);
+    const auto& Model = SceneResources.Models[Slot];
+    ASSERT_TRUE(Model);
+    ASSERT_EQ(Model->ObjectCount(), 1);
+    EXPECT_EQ(Model->Objects[0]->Name, std::string(SlotFiles[Slot]).substr(0, 10));
+    EXPECT_EQ(Model->Objects[0]->Vertices[0].X, static_cast<float>(Slot));
   }
 }
 
@@ -336,8 +342,11 @@ TEST_F(SceneFrames, EveryFrameAdvancesTheAnglesEightIncrementsInTheModeOfEachDra
       {0, false, 8, 0},    {500, false, 8, 0},    {1169, false, 8, 0},  {1170, false, 1, 7},
       {1171, false, 0, 8}, {2438, false, 0, 8},   {2439, false, 7, 1},  {2440, false, 8, 0},
       // P paused the planets: they stay put outside the fast window, and race inside it. In
-      // the tick that leaves the window the bloom draw still forces them on, and they stay on.
-      {500, true, 0, 0},   {1500, true, 0, 8},    {2439, true, 7, 1},   {3000, true, 0, 0},
+      // the tick that enters the window the bloom draw still finds them paused (its look
+      // ahead to the final view's angles leaves the pause as it was); in the tick that leaves
+      // it the bloom draw still forces them on, and they stay on.
+      {500, true, 0, 0},   {1170, true, 0, 7},    {1500, true, 0, 8},   {2439, true, 7, 1},
+      {3000, true, 0, 0},
   };
   for (const TFrameCase& Case : Cases) {
     SCOPED_TRACE("frame " + std::to_string(Case.FrameBefore) + (Case.Paused ? " paused" : " running"));
@@ -370,6 +379,51 @@ TEST_F(SceneFrames, InTheFastWindowTheEarthAndTheTeapotsStandStillWhileTheMoonMo
   for (const TDrawRecord& Draw : Recorder.Draws) TeapotDraws += Draw.Slot == 12;
   EXPECT_GE(TeapotDraws, 2 + 1 + 1 + 1);
   EXPECT_LE(TeapotDraws, 2 + 7 + 1);
+}
+
+// The glow is added over the final view, so each body's glow has to lie where the body is
+// drawn there: the bloom source draws every body (and the Moon) at the angle the same frame's
+// final view draws it at. Both use the frame's one view, so the two draws of a body see the
+// same modelview matrix. Frames in the normal and the fast mode, those that enter and leave
+// the fast window, and one with the planets paused.
+TEST_F(SceneFrames, TheGlowSourceDrawsEachBodyWhereTheFinalViewDrawsIt) {
+  LoadSlotModels();
+  struct TCase {
+    int FrameBefore;
+    bool Paused;
+  };
+  for (const TCase Case : {TCase{0, false}, TCase{1170, false}, TCase{1500, false},
+                           TCase{2439, false}, TCase{1170, true}}) {
+    SCOPED_TRACE("frame " + std::to_string(Case.FrameBefore) + (Case.Paused ? " paused" : ""));
+    SceneMotion = TSceneMotion();
+    SceneMotion.FrameCount = Case.FrameBefore;
+    SceneMotion.Planets.PlanetsRunning = !Case.Paused;
+    TDrawRecorder Recorder;
+    size_t BloomEnd = 0, CubeMapEnd = 0;
+    TFrameHooks Hooks;
+    Hooks.StageEnded = [&](TFrameStage Stage) {
+      if (Stage == TFrameStage::BloomPass) BloomEnd = Recorder.Draws.size();
+      if (Stage == TFrameStage::CubeMapPass) CubeMapEnd = Recorder.Draws.size();
+    };
+    RenderFrame(ContextSize, ContextSize, Hooks);
+    // The one draw of Slot between From and To.
+    const auto DrawOf = [&](int Slot, size_t From, size_t To) -> const TDrawRecord* {
+      const TDrawRecord* Found = nullptr;
+      for (size_t I = From; I < To; ++I)
+        if (Recorder.Draws[I].Slot == Slot) {
+          EXPECT_EQ(Found, nullptr) << "slot " << Slot << " drawn twice in one stage";
+          Found = &Recorder.Draws[I];
+        }
+      return Found;
+    };
+    for (int Slot = 3; Slot <= 11; ++Slot) {
+      const TDrawRecord* Glow = DrawOf(Slot, 0, BloomEnd);
+      const TDrawRecord* Seen = DrawOf(Slot, CubeMapEnd, Recorder.Draws.size());
+      ASSERT_TRUE(Glow && Seen) << "slot " << Slot;
+      for (int I = 0; I < 16; ++I)
+        EXPECT_NEAR(Glow->Matrix[I], Seen->Matrix[I], 1e-3) << "slot " << Slot << " element " << I;
+    }
+  }
 }
 
 }  // namespace
