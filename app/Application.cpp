@@ -83,8 +83,7 @@ int RunForm(const TCommandLine& Command) {
       Status = 1;
     } else if (const std::string Problem =
                    SizeGiven ? PictureSizeProblem(Command.Width, Command.Height,
-                                                  Form1.Window.ClientRect().Width,
-                                                  Form1.Window.ClientRect().Height)
+                                                  Form1.ClientWidth(), Form1.ClientHeight())
                              : std::string();
                !Problem.empty() && Options.Hidden) {
       std::fprintf(stderr, "orrery: %s\n", Problem.c_str());

@@ -43,6 +43,11 @@ void TFrameTimer::StartupStepEnded(TStartupStep Step) {
   LastStartupCpuMs_ = Cpu;
 }
 
+void TFrameTimer::DrawingAreaSet(int Width, int Height) {
+  AreaWidth_ = Width;
+  AreaHeight_ = Height;
+}
+
 void TFrameTimer::FrameStarting() {
   FrameStart_ = LastStageMark_ = TClock::now();
   FrameCpuStartMs_ = ProcessCpuMilliseconds();
@@ -55,14 +60,13 @@ void TFrameTimer::StageEnded(TFrameStage Stage) {
   LastStageMark_ = Now;
 }
 
-void TFrameTimer::FrameEnded() {
+void TFrameTimer::FrameEnded(int Frame) {
   // The swap hands the picture to the window system; what it leaves queued is its own.
   FinishGL();
   const TClock::time_point Now = TClock::now();
   StageTimesMs_[static_cast<size_t>(TFrameStage::BufferSwap)].push_back(Ms(Now - LastStageMark_));
   TimesMs_.push_back(Ms(Now - FrameStart_));
   CpuTimesMs_.push_back(ProcessCpuMilliseconds() - FrameCpuStartMs_);
-  const int Frame = static_cast<int>(TimesMs_.size());
 
   if (Frame == 1) {
     Startup_.ToFirstFrameMs = Ms(Now - LastStartupMark_);
@@ -71,12 +75,9 @@ void TFrameTimer::FrameEnded() {
     Startup_.FirstFrameCpuMs = Cpu;
     if (CreatedSinceProcessStartMs_ >= 0)
       Startup_.FirstFrameMs = CreatedSinceProcessStartMs_ + Ms(Now - Created_);
+    Width_ = AreaWidth_;
+    Height_ = AreaHeight_;
     if (ContextReady_) {
-      // The final view's viewport is the client area.
-      GLint Viewport[4] = {};
-      GL.glGetIntegerv(GL_VIEWPORT, Viewport);
-      Width_ = Viewport[2];
-      Height_ = Viewport[3];
       const GLubyte* Renderer = GL.glGetString(GL_RENDERER);
       if (Renderer) Renderer_ = reinterpret_cast<const char*>(Renderer);
     }
@@ -84,7 +85,7 @@ void TFrameTimer::FrameEnded() {
   // Read after every frame, outside the timed span: the report is made after the window and
   // its context are gone, too late for the last frame's figure.
   LastSample_ = {Frame, ResidentKilobytes()};
-  if (Frame % TBenchmarkGoals::ResidentFrame == 0) Memory_.push_back(LastSample_);
+  if (Frame > 0 && Frame % TBenchmarkGoals::ResidentFrame == 0) Memory_.push_back(LastSample_);
 }
 
 TBenchmarkReport TFrameTimer::Report() const {

@@ -25,9 +25,10 @@ class TFrameTimer : public TFrameObserver {
   explicit TFrameTimer(int ExpectedFrames = 0);
 
   void StartupStepEnded(TStartupStep Step) override;
+  void DrawingAreaSet(int Width, int Height) override;
   void FrameStarting() override;
   void StageEnded(TFrameStage Stage) override;
-  void FrameEnded() override;
+  void FrameEnded(int Frame) override;
 
   const std::vector<double>& TimesMs() const { return TimesMs_; }
   const std::vector<double>& StageTimesMs(TFrameStage Stage) const {
@@ -52,7 +53,8 @@ class TFrameTimer : public TFrameObserver {
   std::array<std::vector<double>, FrameStageCount> StageTimesMs_;
   std::vector<TMemorySample> Memory_;
   TMemorySample LastSample_{0, -1};  // after the latest frame, while the scene still exists
-  int Width_ = 0, Height_ = 0;
+  int AreaWidth_ = 0, AreaHeight_ = 0;  // the drawing area as the form last told it
+  int Width_ = 0, Height_ = 0;          // and as the first frame was drawn
   std::string Renderer_;
   bool ContextReady_ = false;
 };

@@ -1,11 +1,9 @@
-// The camera's scripted tour and its keyboard and mouse control.
+// The camera's keyboard and mouse control (its scripted tour is part of the frame:
+// render/Camera.h).
 //
-// The tour runs by frame number: still up to frame 20, then it swings the camera over the
-// sun (phase A, frames 21 to 999), holds for frames 1000 to 1010 and from 1011 on keeps
-// pulling the camera back towards a close view (phase B). At most one quantity moves per
-// frame. The keys step the distance, the left button sets the angles from the pointer's
-// position, the right button the distance; TooFar and TooClose block distance changes
-// outwards and inwards.
+// The keys step the distance, the left button sets the angles from the pointer's position,
+// the right button the distance; TooFar and TooClose block distance changes outwards and
+// inwards.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +13,6 @@
 
 // What Esc asks of the window: to close it (the window runs its close sequence once).
 using TCloseRequest = std::function<void()>;
-
-// One step of the tour; the first step of every frame, reading FrameCount.
-void StepCameraTour();
 
 // Esc (27) calls Close; P (80) toggles PlanetsRunning; every key records the distance in
 // SavedDistance; Up (38) and Down (40) step it by 10 unless the eye is too close or too far.

@@ -14,6 +14,7 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/ProcessProbes.h"
 #include "platform/VideoEncoder.h"
+#include "render/SceneState.h"
 
 namespace {
 
@@ -64,12 +65,12 @@ class TRecording : public TFrameObserver {
 
   void FrameStarting() override {
     FrameStart_ = TClock::now();
-    if (Rendered_ == 0) {
+    if (SceneMotion.FrameCount == 0) {
       Start_ = FrameStart_;
       StartCpuMs_ = ProcessCpuMilliseconds();
     }
   }
-  void FrameEnded() override {}
+  void FrameEnded(int) override {}
 
   // In place of the buffer swap: frame k is read into a pixel buffer and frame k - 1's
   // pixels, read one frame ago, go to the encoder. The last frame (or the one during which
@@ -77,7 +78,7 @@ class TRecording : public TFrameObserver {
   void Present() {
     const auto Finished = TClock::now();
     RenderMs_ += MsBetween(FrameStart_, Finished);
-    const int K = ++Rendered_;
+    const int K = SceneMotion.FrameCount;  // this frame's number, 1 for the first
     try {
       Reader_.Start();
       const bool Stop = StopSignal != 0 || Encoder_.Failed();
@@ -131,6 +132,7 @@ class TRecording : public TFrameObserver {
     }
     const TEncoderFigures Figures = Encoder_.Figures();
     const int N = Written > 0 ? Written : 1;
+    const int Rendered = SceneMotion.FrameCount;
     std::printf("recorded \"%s\": %d frames (%.2f s of video) at %d x %d in %.2f s, "
                 "%.1f frames a second, %.1f ms a frame\n",
                 FileName.c_str(), Written, Written * FrameSeconds, Width_, Height_, WallMs / 1000,
@@ -138,7 +140,7 @@ class TRecording : public TFrameObserver {
     std::printf("  per frame: render %.1f ms, read-back and hand-over %.1f ms (of which %.1f ms "
                 "waiting for the encoder); on the encoder's thread: picture %.1f ms, sound %.1f ms, "
                 "CPU %.1f ms\n",
-                RenderMs_ / Rendered_, ReadMs_ / Rendered_, Encoder_.WaitedMs() / Rendered_,
+                RenderMs_ / Rendered, ReadMs_ / Rendered, Encoder_.WaitedMs() / Rendered,
                 Figures.EncodeMs / N, Figures.SoundMs / N, Figures.ThreadCpuMs / N);
     // The whole process's CPU time from the first frame to the finished file: on a busy
     // machine it stays near what recording costs while the wall-clock time grows with the
@@ -179,7 +181,7 @@ class TRecording : public TFrameObserver {
   TFrameReader Reader_;
   TRecordProgress Progress_;
   TClock::time_point Start_, FrameStart_;
-  int Rendered_ = 0, Handed_ = 0;
+  int Handed_ = 0;
   double RenderMs_ = 0, ReadMs_ = 0, StartCpuMs_ = 0;
   long EarlyResidentKb_ = 0;
   std::string Problem_;
@@ -210,11 +212,10 @@ std::string PictureSizeProblem(int Width, int Height, int ClientWidth, int Clien
 }
 
 int RecordVideo(TForm1& Form1, const TCommandLine& Command) {
-  const TRect Client = Form1.Window.ClientRect();
   TVideoSettings Settings;
   Settings.FileName = Command.Record;
-  Settings.Width = Client.Width;
-  Settings.Height = Client.Height;
+  Settings.Width = Form1.ClientWidth();
+  Settings.Height = Form1.ClientHeight();
   Settings.Crf = Command.Crf;
   Settings.SoundFile = Form1.MediaPlayer1.FileName();
   std::unique_ptr<TVideoEncoder> Encoder;
@@ -231,7 +232,7 @@ int RecordVideo(TForm1& Form1, const TCommandLine& Command) {
   int Status = 0;
   {
     TStopSignals Signals;
-    TRecording Recording(Form1, *Encoder, Frames, Client.Width, Client.Height);
+    TRecording Recording(Form1, *Encoder, Frames, Settings.Width, Settings.Height);
     Form1.SetFramesLimit(Frames);
     Form1.SetFrameObserver(&Recording);
     Form1.SetPresentHook([&Recording] { Recording.Present(); });

@@ -11,15 +11,10 @@
 #include "platform/Screenshot.h"
 #include "platform/SwapInterval.h"
 #include "platform/Video.h"
-#include "render/AnimationState.h"
-#include "render/Camera.h"
 #include "render/Frame.h"
-#include "render/Room.h"
 #include "render/Scene.h"
-#include "render/Shaders.h"
-
-HDC DC = nullptr;
-HGLRC RC = nullptr;
+#include "render/SceneStartup.h"
+#include "render/SceneState.h"
 
 TForm1::TForm1(TFormOptions Options) : Options_(std::move(Options)) {}
 
@@ -43,23 +38,17 @@ void TForm1::FormCreate() {
   StartupStepEnded(TStartupStep::Music);
   Init();
   if (GLLibrariesMissing_) return;
-  StartupStepEnded(TStartupStep::Context);
-  // All texturing uses unit 0.
-  GL.glActiveTexture(GL_TEXTURE0);
-  LoadModels();   // the 13 models (an error here skips the room and shaders)
-  StartupStepEnded(TStartupStep::Models);
-  BuildRoom();    // the room's display list
-  StartupStepEnded(TStartupStep::Room);
-  LoadShaders();  // the six programs
-  StartupStepEnded(TStartupStep::Shaders);
+  // The state's start values, the fixed GL state and the render targets; unit 0 made
+  // active, the 13 models, the room's display list, the six programs.
+  StartScene(ClientWidth_, ClientHeight_, [this](TSceneStartStep Step) {
+    static constexpr TStartupStep Steps[SceneStartStepCount] = {
+        TStartupStep::Context, TStartupStep::Models, TStartupStep::Room, TStartupStep::Shaders};
+    StartupStepEnded(Steps[static_cast<int>(Step)]);
+  });
 }
 
 void TForm1::Init() {
   MediaPlayer1.Hide();
-  TooFar = false;
-  PlanetsRunning = true;
-  TooClose = false;
-  ResetCamera();
 
   // The outer rectangle, frame included, covers the screen; the client area is smaller.
   const TScreenSize Screen = ScreenSize();
@@ -68,8 +57,6 @@ void TForm1::Init() {
     Window.SetBounds(0, 0, Options_.Width, Options_.Height);  // --size
   else
     Window.SetBounds(0, 0, Screen.Width, Screen.Height);
-
-  ResetAnimationState();
 
   DC = Window.GetDC();
   if (!LoadGLLibraries("libGL.so.1", "libGLU.so.1")) {
@@ -82,35 +69,39 @@ void TForm1::Init() {
   // Back-to-back frames do not wait for the display.
   if (Options_.Unpaced) SetSwapInterval(0);
 
-  // The client area as it is now, after the geometry above: the projection keeps this
-  // aspect for the whole run; only the viewport follows resizes.
+  // The client area as it is now, after the geometry above: the start-up projection keeps
+  // this aspect for the whole run; only the viewport follows resizes.
+  FixDrawingArea();
+}
+
+void TForm1::FixDrawingArea() {
   const TRect Client = Window.ClientRect();
-  SetStartupGLState(Client.Width, Client.Height);  // ends with the cube map, Init's last GL step
+  ClientWidth_ = Client.Width;
+  ClientHeight_ = Client.Height;
+  if (Observer_) Observer_->DrawingAreaSet(ClientWidth_, ClientHeight_);
 }
 
 void TForm1::Timer1Timer() {
   // Start-up that stopped before a context existed leaves nothing to draw with.
   if (!HasRenderingContext()) return;
 
-  StepCameraTour();
-  // The client size read once per frame: resizes are handled between frames.
-  const TRect Client = Window.ClientRect();
   TFrameHooks Hooks;
   Hooks.StageEnded = [this](TFrameStage Stage) { StageEnded(Stage); };
   Hooks.Present = [this] {
-    const auto Screenshot = Options_.Screenshots.find(FramesRendered_ + 1);
+    // FrameCount is this frame's number by now (1 for the first).
+    const auto Screenshot = Options_.Screenshots.find(SceneMotion.FrameCount);
     if (Screenshot != Options_.Screenshots.end()) TakeScreenshot(Screenshot->second);
     if (Present_) Present_();
     else SwapGLBuffers(DC);
   };
-  RenderFrame(Client.Width, Client.Height, Hooks);
-  if (Options_.CheckGLErrors) CheckFrameEnd(FrameCount);
+  // The camera's tour step, the three passes and the present.
+  RenderFrame(ClientWidth_, ClientHeight_, Hooks);
+  if (Options_.CheckGLErrors) CheckFrameEnd(SceneMotion.FrameCount);
 }
 
 void TForm1::TakeScreenshot(const std::string& File) {
-  const TRect Client = Window.ClientRect();
   try {
-    WritePng(File, ReadBackBuffer(Client.Width, Client.Height));
+    WritePng(File, ReadBackBuffer(ClientWidth_, ClientHeight_));
   } catch (const std::exception& Error) {
     std::fprintf(stderr, "orrery: %s\n", Error.what());
     ScreenshotWritten_ = false;
@@ -147,7 +138,10 @@ void TForm1::Close() {
 
 void TForm1::ShowAndRun() {
   if (Closing_) return;
-  if (!Options_.Hidden) Window.Show();
+  if (!Options_.Hidden) {
+    Window.Show();
+    OnResize();  // showing applies the window's geometry
+  }
   TEventLoop Loop(Window, *this, TEventLoopOptions{30, Options_.Unpaced});
   Loop_ = &Loop;
   Loop.Run();
@@ -158,9 +152,11 @@ void TForm1::OnTimer() {
   if (Closing_) return;
   if (Observer_) Observer_->FrameStarting();
   Timer1Timer();
-  if (Observer_) Observer_->FrameEnded();
-  ++FramesRendered_;
-  if (Options_.FramesLimit > 0 && FramesRendered_ >= Options_.FramesLimit) Close();
+  if (Observer_) Observer_->FrameEnded(SceneMotion.FrameCount);
+  // Without a context no frame is drawn, and a run with a frame limit has nothing to wait for.
+  if (Options_.FramesLimit > 0 &&
+      (SceneMotion.FrameCount >= Options_.FramesLimit || !HasRenderingContext()))
+    Close();
 }
 
 void TForm1::OnKeyDown(uint16_t Key, TShiftState Shift) {
@@ -174,3 +170,8 @@ void TForm1::OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TForm1::OnMouseMove(TShiftState Shift, int X, int Y) { FormMouseMove(Shift, X, Y); }
 
 void TForm1::OnCloseRequest() { Close(); }
+
+void TForm1::OnResize() {
+  // Only the viewport follows: the projection keeps the aspect of start-up.
+  if (HasRenderingContext()) FixDrawingArea();
+}

@@ -17,23 +17,23 @@
 #include "platform/Window.h"
 #include "render/Frame.h"
 
-// The window's device context and the rendering context; none outside start-up..shutdown.
-extern HDC DC;
-extern HGLRC RC;
-
-// The steps of FormCreate, in their order (the stages of a frame: render/Frame.h).
+// The steps of FormCreate, in their order (the stages of a frame: render/Frame.h). Context
+// ends once the fixed GL state and the render targets are made.
 enum class TStartupStep { Music, Context, Models, Room, Shaders };
 constexpr int StartupStepCount = 5;
 
 // Told about every start-up step that ends and every frame Timer1Timer renders, stage by
-// stage (the benchmark times them with it). The buffer swap ends with the frame.
+// stage (the benchmark times them with it). The buffer swap ends with the frame, whose number
+// (FrameCount, 1 for the first) FrameEnded is given. DrawingAreaSet tells the drawing area's
+// size when the context exists and whenever the window changes it.
 class TFrameObserver {
  public:
   virtual ~TFrameObserver() = default;
   virtual void StartupStepEnded(TStartupStep) {}
+  virtual void DrawingAreaSet(int Width, int Height) {}
   virtual void FrameStarting() = 0;
   virtual void StageEnded(TFrameStage) {}
-  virtual void FrameEnded() = 0;
+  virtual void FrameEnded(int Frame) = 0;
 };
 
 struct TFormOptions {
@@ -56,9 +56,11 @@ class TForm1 : public TEventSink {
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  // The start-up sequence. An error leaves it and the steps after the failing one are skipped.
+  // The start-up sequence: the music, Init, then the scene (StartScene: the state's start
+  // values, the fixed GL state and render targets, the models, the room, the programs). An
+  // error leaves it and the steps after the failing one are skipped.
   void FormCreate();
-  // Window geometry, state defaults, the rendering context and the fixed GL state.
+  // Window geometry and the rendering context; fixes the drawing area's size.
   void Init();
   // The shutdown sequence; runs through Close only.
   void FormClose();
@@ -72,10 +74,16 @@ class TForm1 : public TEventSink {
 
   // True when start-up made a rendering context current; frames need it.
   bool HasRenderingContext() const { return RC != nullptr && ContextCurrent_; }
+  // The window's device context and the rendering context; none outside start-up..shutdown.
+  HDC DeviceContext() const { return DC; }
+  HGLRC RenderingContext() const { return RC; }
+  // The drawing area's size in pixels, read once the context exists (Init) and again only
+  // when the window changes it; every frame, picture and check uses it. 0 x 0 before.
+  int ClientWidth() const { return ClientWidth_; }
+  int ClientHeight() const { return ClientHeight_; }
   // True when the GL libraries could not be loaded: the program ends without a frame.
   bool GLLibrariesMissing() const { return GLLibrariesMissing_; }
   int CloseCount() const { return CloseCount_; }
-  int FramesRendered() const { return FramesRendered_; }
   // False when the screenshot could not be written (said on standard error).
   bool ScreenshotWritten() const { return ScreenshotWritten_; }
   void SetFrameObserver(TFrameObserver* Observer) { Observer_ = Observer; }
@@ -94,8 +102,11 @@ class TForm1 : public TEventSink {
   void OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void OnMouseMove(TShiftState Shift, int X, int Y) override;
   void OnCloseRequest() override;
+  void OnResize() override;
 
  private:
+  // Reads the drawing area's size from the window and tells the observer.
+  void FixDrawingArea();
   void TakeScreenshot(const std::string& File);
   void StartupStepEnded(TStartupStep Step) {
     if (Observer_) Observer_->StartupStepEnded(Step);
@@ -105,6 +116,9 @@ class TForm1 : public TEventSink {
   }
 
   TFormOptions Options_;
+  HDC DC = nullptr;
+  HGLRC RC = nullptr;
+  int ClientWidth_ = 0, ClientHeight_ = 0;
   TEventLoop* Loop_ = nullptr;
   TFrameObserver* Observer_ = nullptr;
   std::function<void()> Present_;
@@ -112,6 +126,5 @@ class TForm1 : public TEventSink {
   bool GLLibrariesMissing_ = false;
   bool Closing_ = false;
   int CloseCount_ = 0;
-  int FramesRendered_ = 0;
   bool ScreenshotWritten_ = true;
 };

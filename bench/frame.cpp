@@ -1,16 +1,19 @@
-// Where a frame's time goes: the scene as start-up builds it, on a hidden drawable of the
-// given size, and the pieces of a frame timed one by one, each bounded by glFinish so that
-// the GL work is counted where it is issued.
+// Where a frame's time goes: the program's own start-up (StartScene) on a hidden drawable of
+// the given size, its whole frame (RenderFrame: the camera's tour step and the three passes),
+// and the pieces of a frame timed one by one through the passes' own library functions, each
+// bounded by glFinish so that the GL work is counted where it is issued.
 //
 //   bench_frame [WIDTH HEIGHT [ROUNDS]]   run in the folder that holds the assets
 //                                          (default 1920 1080, 40 rounds)
 //
 // Prints the median and the 95th percentile of each piece's wall-clock time, and the median
-// of the CPU time the whole process spent on it. The planets advance with every
-// scene draw, as in the program, so the rounds see the same motion a run sees.
+// of the CPU time the whole process spent on it. The camera tours and the planets advance
+// with every frame and scene draw, as in the program, so the rounds see the motion a run
+// sees from its start.
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,9 +27,7 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/HiddenGLContext.h"
 #include "platform/MessageBox.h"
-#include "render/AnimationState.h"
 #include "render/BloomPass.h"
-#include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
 #include "render/Frame.h"
@@ -35,15 +36,15 @@
 #include "render/RenderTargets.h"
 #include "render/Room.h"
 #include "render/Scene.h"
-#include "render/SceneLight.h"
-#include "render/Shaders.h"
-#include "render/TexelPassThrough.h"
+#include "render/SceneStartup.h"
+#include "render/SceneState.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
 int Width = 1920, Height = 1080, Rounds = 40;
+constexpr int WarmUpRounds = 2;  // the first rounds compile shader variants
 
 struct TResult {
   double Median, P95, CpuMedian;
@@ -57,25 +58,32 @@ double ProcessCpuMs() {
   return static_cast<double>(Now.tv_sec) * 1000.0 + Now.tv_nsec / 1.0e6;
 }
 
+double MsSince(TClock::time_point Start) {
+  return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+}
+
+TResult Summary(std::vector<double> Times, std::vector<double> CpuTimes) {
+  std::sort(Times.begin(), Times.end());
+  std::sort(CpuTimes.begin(), CpuTimes.end());
+  return {Times[Times.size() / 2], Times[std::min(Times.size() - 1, Times.size() * 95 / 100)],
+          CpuTimes[CpuTimes.size() / 2]};
+}
+
 TResult Measure(const std::function<void()>& Setup, const std::function<void()>& Work) {
   std::vector<double> Times, CpuTimes;
-  for (int R = 0; R < Rounds + 2; ++R) {
+  for (int R = 0; R < Rounds + WarmUpRounds; ++R) {
     Setup();
     GL.glFinish();
     const auto Start = TClock::now();
     const double CpuStart = ProcessCpuMs();
     Work();
     GL.glFinish();
-    const double Ms = std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-    if (R >= 2) {  // the first rounds compile shader variants
-      Times.push_back(Ms);
+    if (R >= WarmUpRounds) {
+      Times.push_back(MsSince(Start));
       CpuTimes.push_back(ProcessCpuMs() - CpuStart);
     }
   }
-  std::sort(Times.begin(), Times.end());
-  std::sort(CpuTimes.begin(), CpuTimes.end());
-  return {Times[Times.size() / 2], Times[std::min(Times.size() - 1, Times.size() * 95 / 100)],
-          CpuTimes[CpuTimes.size() / 2]};
+  return Summary(Times, CpuTimes);
 }
 
 void Report(const char* Name, const TResult& R) {
@@ -84,41 +92,38 @@ void Report(const char* Name, const TResult& R) {
   std::fflush(stdout);
 }
 
-// The state every frame starts from: program 0, the modelview mode, the final view's
-// viewport.
-void FrameStartState() {
-  GL.glUseProgram(0);
-  GL.glMatrixMode(GL_MODELVIEW);
-  GL.glLoadIdentity();
-  GL.glViewport(0, 0, Width, Height);
-  GL.glDisable(GL_BLEND);
-  GL.glEnable(GL_DEPTH_TEST);
-}
-
-void CameraView() {
-  GL.glLoadIdentity();
-  EyePos = UpdateEye();
-  ApplyCameraView(EyePos);
-}
-
-// The glow's quads with the texels passed through, as the final view draws them, with the
-// whole quad or over the glowing tiles only.
-template <void (*Quads)()>
-void PassedThrough() {
-  GL.glEnable(GL_TEXTURE_2D);
-  DrawTexelsPassedThrough(Quads);
-  GL.glDisable(GL_TEXTURE_2D);
-}
-
-// The program's start-up on the hidden drawable: its GL state, then the scene's resources.
-void StartUp() {
-  SetStartupGLState(Width, Height);
-  GL.glActiveTexture(GL_TEXTURE0);
-  ResetCamera();
-  ResetAnimationState();
-  LoadModels();
-  BuildRoom();
-  LoadShaders();
+// Whole frames, and the stages of the same frames as the frame's own hooks mark them.
+void ReportWholeFrames() {
+  constexpr int Stages = 3;  // the bloom pass, the cube-map pass, the final view
+  std::vector<double> Times, CpuTimes;
+  std::array<std::vector<double>, Stages> StageTimes, StageCpuTimes;
+  TClock::time_point Mark;
+  double CpuMark = 0;
+  TFrameHooks Hooks;
+  Hooks.StageEnded = [&](TFrameStage Stage) {
+    GL.glFinish();
+    const size_t S = static_cast<size_t>(Stage);
+    StageTimes[S].push_back(MsSince(Mark));
+    StageCpuTimes[S].push_back(ProcessCpuMs() - CpuMark);
+    Mark = TClock::now();
+    CpuMark = ProcessCpuMs();
+  };
+  for (int R = 0; R < Rounds + WarmUpRounds; ++R) {
+    GL.glFinish();
+    const auto Start = Mark = TClock::now();
+    const double CpuStart = CpuMark = ProcessCpuMs();
+    RenderFrame(Width, Height, Hooks);
+    GL.glFinish();
+    Times.push_back(MsSince(Start));
+    CpuTimes.push_back(ProcessCpuMs() - CpuStart);
+  }
+  const auto Measured = [](std::vector<double> All) {
+    return std::vector<double>(All.begin() + WarmUpRounds, All.end());
+  };
+  Report("whole frame without the swap", Summary(Measured(Times), Measured(CpuTimes)));
+  const char* Names[Stages] = {"bloom pass", "cube-map pass", "final view"};
+  for (size_t S = 0; S < Stages; ++S)
+    Report(Names[S], Summary(Measured(StageTimes[S]), Measured(StageCpuTimes[S])));
 }
 
 }  // namespace
@@ -134,138 +139,61 @@ int main(int argc, char** argv) {
   try {
     if (!LoadGLLibraries("libGL.so.1", "libGLU.so.1")) return 1;
     THiddenGLContext Context(Width, Height);
-    StartUp();
+    StartScene(Width, Height);
     const GLubyte* Renderer = GL.glGetString(GL_RENDERER);
     std::printf("bench_frame: %d x %d, %d rounds, %s\n", Width, Height, Rounds,
                 Renderer ? reinterpret_cast<const char*>(Renderer) : "?");
-    // One whole frame first, so that every shader variant exists.
-    auto WholeFrame = [] { RenderFrame(Width, Height); };
     const auto Nothing = [] {};
-    WholeFrame();
 
-    std::printf("frame pieces\n");
-    Report("whole frame without the swap", Measure(FrameStartState, WholeFrame));
-    Report("bloom pass", Measure(FrameStartState, [] { EyePos = BloomPass(); }));
-    Report("cube-map pass", Measure([] { FrameStartState(); EyePos = BloomPass(); },
-                                    [] { CubeMapPass(-40, 0, 120); }));
-    // The final view's own settings, for the pieces below that stand in it.
-    auto FinalViewSetup = [] {
-      FrameStartState();
-      EyePos = BloomPass();
-      GL.glViewport(0, 0, Width, Height);
-      GL.glColor3f(1, 1, 1);
-      GL.glClearColor(0, 0, 0, 0);
-    };
-    Report("final view", Measure([] { FrameStartState(); EyePos = BloomPass(); },
-                                 [] { DrawFinalView(Width, Height); }));
+    std::printf("frame, and its stages in the same frames\n");
+    ReportWholeFrames();
 
+    // The pieces below start from the state the last whole frame left: this frame's eye,
+    // glow and cube map.
     std::printf("bloom pass, piece by piece\n");
-    auto BloomSourceSetup = [] {
-      FrameStartState();
-      GL.glClearColor(0, 0, 0, 0.5f);
-      ClearCorner(BloomTextureSize);
-      GL.glViewport(0, 0, BloomTextureSize, BloomTextureSize);
-      CameraView();
-      SetLight0();
-      GL.glUseProgram(BloomProgram);
-    };
-    Report("both teapots, BloomProgram", Measure(BloomSourceSetup, [] {
-             DrawTeapot1();
-             DrawTeapot2();
-           }));
-    Report("scene, BloomProgram", Measure(BloomSourceSetup, [] { DrawScene(); }));
-    Report("copy and both blurs", Measure(BloomSourceSetup, [] {
-             GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
-             GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
-             GL.glUseProgram(HorizontBloomProgram);
-             DrawFullScreenQuad();
-             GL.glBindTexture(GL_TEXTURE_2D, BlurTexture);
-             GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
-             ClearCorner(BloomTextureSize);
-             GL.glUseProgram(VerticalBloomProgram);
-             DrawFullScreenQuad();
-             GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-             GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
-           }));
+    static TEyePos Eye;
+    const auto BeginSource = [] { Eye = BeginBloomSource(); };
+    Report("set-up: corner, eye, view, light", Measure(Nothing, BeginSource));
+    Report("glow source: mirror, second teapot, scene",
+           Measure(BeginSource, [] { DrawBloomSource(Eye); }));
+    Report("copies, both blurs, finding the glow",
+           Measure([BeginSource] { BeginSource(); DrawBloomSource(Eye); },
+                   [] { BlurBloomSource(Eye); }));
+    Report("finding the glowing tiles alone", Measure(Nothing, [] { FindGlowTiles(); }));
 
     std::printf("final view, piece by piece (full drawable)\n");
-    Report("clear colour and depth", Measure(FinalViewSetup, [] {
-             GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-           }));
-    auto ClearedView = [FinalViewSetup] {
-      FinalViewSetup();
-      GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      CameraView();
-      GL.glFinish();
-    };
-    Report("room, TextureCombProgram", Measure(ClearedView, [] {
-             GL.glUseProgram(TextureCombProgram);
+    const auto BeginView = [] { BeginFinalView(Width, Height); };
+    Report("set-up: viewport, clear, view", Measure(Nothing, BeginView));
+    Report("lit scene, TextureCombProgram", Measure(BeginView, [] { DrawLitScene(); }));
+    Report("room alone, TextureCombProgram", Measure(BeginView, [] {
+             GL.glUseProgram(SceneResources.TextureCombProgram);
              DrawRoom();
            }));
-    Report("room, fixed function", Measure(ClearedView, [] {
+    Report("room alone, fixed function", Measure(BeginView, [] {
              GL.glUseProgram(0);
              DrawRoom();
            }));
-    Report("table, sun, planets, TextureCombProgram", Measure(ClearedView, [] {
-             GL.glUseProgram(TextureCombProgram);
-             DrawTable();
-             DrawSun();
-             DrawSolarSystem(false);
-           }));
-    Report("whole scene, TextureCombProgram", Measure(ClearedView, [] {
-             GL.glUseProgram(TextureCombProgram);
-             DrawScene();
-           }));
-    auto SceneDrawn = [ClearedView] {
-      ClearedView();
-      GL.glUseProgram(TextureCombProgram);
-      DrawScene();
-      GL.glFinish();
+    const auto SceneDrawn = [BeginView] {
+      BeginView();
+      DrawLitScene();
     };
-    Report("additive glow overlay",
+    Report("glow overlay, as the frame adds it", Measure(SceneDrawn, [] { AddSceneGlow(); }));
+    Report("glow overlay, one quad under the program",
            Measure(SceneDrawn, [] { AddGlow(DrawFullScreenQuad); }));
-    Report("additive glow overlay, passed through",
-           Measure(SceneDrawn, [] { AddGlow(PassedThrough<DrawFullScreenQuad>); }));
-    Report("the same over the glowing tiles only",
-           Measure(SceneDrawn, [] { AddGlow(PassedThrough<DrawGlowTiles>); }));
-    Report("finding the glowing tiles", Measure(Nothing, [] { FindGlowTiles(); }));
-    Report("room, passed through", Measure(ClearedView, [] {
-             GL.glUseProgram(TextureCombProgram);
-             DrawTexelsPassedThrough(DrawRoom);
-           }));
-    Report("second teapot, TextureCombSphereProgram", Measure(SceneDrawn, [] {
-             GL.glUseProgram(TextureCombSphereProgram);
-             DrawTeapot2();
-           }));
+    Report("second teapot, TextureCombSphereProgram", Measure(SceneDrawn, [] { DrawSecondTeapot(); }));
     Report("reflective teapot, CubeProgram", Measure(SceneDrawn, [] { DrawReflectiveTeapot(); }));
 
     std::printf("offscreen corners\n");
-    Report("clear 256 x 256 corner (scissored)", Measure(FinalViewSetup, [] {
-             GL.glEnable(GL_SCISSOR_TEST);
-             GL.glScissor(0, 0, 256, 256);
-             GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-             GL.glDisable(GL_SCISSOR_TEST);
-           }));
+    Report("clear 256 x 256 corner (scissored)",
+           Measure(Nothing, [] { ClearCorner(BloomTextureSize); }));
     Report("copy 256 x 256 into a texture", Measure(Nothing, [] {
-             GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
+             GL.glBindTexture(GL_TEXTURE_2D, SceneResources.SceneTexture);
              GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
            }));
     Report("copy 64 x 64 into a cube face (mipmaps follow)", Measure(Nothing, [] {
-             GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+             GL.glBindTexture(GL_TEXTURE_CUBE_MAP, SceneResources.CubeMapTexture);
              GL.glCopyTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, 0, 0, 0, 0, 64, 64);
              GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-           }));
-    Report("scene at 256 x 256, BloomProgram", Measure(FinalViewSetup, [] {
-             GL.glViewport(0, 0, 256, 256);
-             CameraView();
-             GL.glUseProgram(BloomProgram);
-             DrawScene();
-           }));
-    Report("one blur quad at 256 x 256", Measure(FinalViewSetup, [] {
-             GL.glViewport(0, 0, 256, 256);
-             GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
-             GL.glUseProgram(HorizontBloomProgram);
-             DrawFullScreenQuad();
            }));
     GL.glUseProgram(0);
     ReleaseModels();

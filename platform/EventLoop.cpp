@@ -18,7 +18,7 @@ void TEventLoop::Run() {
     DispatchPending();
     if (Terminated_) break;
     // The window manager publishes its frame only after mapping; keep the outer size right.
-    Window_.FollowFrameExtents();
+    if (Window_.FollowFrameExtents()) Sink_.OnResize();
     if (Options_.Unpaced || Clock.TakeTick(SDL_GetTicks64())) Sink_.OnTimer();
   }
 }
@@ -38,6 +38,7 @@ void TEventLoop::Dispatch(const SDL_Event& Event) {
     case SDL_WINDOWEVENT:
       if (Event.window.windowID != Id) break;
       if (Event.window.event == SDL_WINDOWEVENT_CLOSE) Sink_.OnCloseRequest();
+      if (Event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Sink_.OnResize();
       break;
     case SDL_KEYDOWN:
       // Auto-repeated key-downs count like the first one.

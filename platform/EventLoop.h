@@ -19,6 +19,9 @@ class TEventSink {
   virtual void OnMouseMove(TShiftState Shift, int X, int Y) = 0;
   // The window's close control, or the session asking the program to quit.
   virtual void OnCloseRequest() = 0;
+  // The window's drawing area may have changed size (the user, or the window manager's
+  // frame once published).
+  virtual void OnResize() {}
 };
 
 struct TEventLoopOptions {

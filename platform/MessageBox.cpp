@@ -27,9 +27,14 @@ class TSdlMessageBox : public TMessageBox {
   }
 };
 
-TStderrMessageBox DefaultBox;
-TMessageBox* CurrentBox = nullptr;
-std::string Note;
+// The message boxes of the process: the standard-error box, and the one installed in its
+// place (none: the standard-error box shows every message).
+struct TMessageBoxes {
+  TStderrMessageBox Standard;
+  TMessageBox* Installed = nullptr;
+  std::string Note;  // a line added under every message ("" for none)
+};
+TMessageBoxes MessageBoxes;
 
 }  // namespace
 
@@ -40,14 +45,15 @@ std::unique_ptr<TMessageBox> CreateStderrMessageBox() {
 std::unique_ptr<TMessageBox> CreateSdlMessageBox() { return std::make_unique<TSdlMessageBox>(); }
 
 void ShowMessageBox(const std::string& Text, const std::string& Caption) {
-  (CurrentBox ? CurrentBox : static_cast<TMessageBox*>(&DefaultBox))
-      ->Show(Note.empty() ? Text : Text + "\n" + Note, Caption);
+  TMessageBox* Box = MessageBoxes.Installed;
+  const std::string& Note = MessageBoxes.Note;
+  (Box ? Box : &MessageBoxes.Standard)->Show(Note.empty() ? Text : Text + "\n" + Note, Caption);
 }
 
-void SetMessageNote(const std::string& Text) { Note = Text; }
+void SetMessageNote(const std::string& Text) { MessageBoxes.Note = Text; }
 
 TMessageBox* SetMessageBox(TMessageBox* Box) {
-  TMessageBox* Previous = CurrentBox;
-  CurrentBox = Box;
+  TMessageBox* Previous = MessageBoxes.Installed;
+  MessageBoxes.Installed = Box;
   return Previous;
 }

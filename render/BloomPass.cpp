@@ -1,7 +1,7 @@
 #include "render/BloomPass.h"
 
 #include "platform/GLEntryPoints.h"
-#include "render/AnimationState.h"
+#include "render/Camera.h"
 #include "render/CubeMapPass.h"
 #include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
@@ -21,7 +21,7 @@ constexpr int ScenesDrawnAfterBloom = 7;
 // room's texels black, the colour the pass clears to, and the room lies behind everything
 // else, so drawing it changes no colour that is copied (only alpha, which the copy drops).
 bool RoomAddsNothingToGlow(const TEyePos& Eye) {
-  return ProgramInEffect(BloomProgram) && InsideRoom(Eye.X, Eye.Y, Eye.Z);
+  return ProgramInEffect(SceneResources.BloomProgram) && InsideRoom(Eye.X, Eye.Y, Eye.Z);
 }
 
 void ClearBloomArea() {
@@ -40,20 +40,23 @@ void CopyBloomArea(GLuint Texture) {
 
 }  // namespace
 
-TEyePos BloomPass() {
+TEyePos BeginBloomSource() {
   ClearBloomArea();
   const TEyePos Eye = UpdateEye();
   ApplyCameraView(Eye);
-
   SetLight0();
+  return Eye;
+}
 
+void DrawBloomSource(const TEyePos& Eye) {
   // Both teapots and the whole scene give the glow source. The glow is added over the final
   // view, which sees the planets seven draws later (six cube faces and itself, all at the
   // next frame's count): drawn where they stand now, each glow would trail its body (by 140
   // degrees for Mercury in the fast window). So the source is drawn at the angles the final
   // view will use, worked out on a copy; then the real state takes this draw's one step.
-  GL.glUseProgram(BloomProgram);
-  const TAnimationSnapshot Now = TakeAnimationSnapshot();
+  const int32_t FrameCount = SceneMotion.FrameCount;
+  GL.glUseProgram(SceneResources.BloomProgram);
+  const TPlanetMotion Now = SceneMotion.Planets;
   AdvancePlanetsAsDrawAt(FrameCount);
   for (int Draw = 0; Draw < ScenesDrawnAfterBloom; ++Draw) AdvancePlanetsAsDrawAt(FrameCount + 1);
   // The mirror teapot gives no light of its own, only the light it reflects. This frame's
@@ -61,23 +64,31 @@ TEyePos BloomPass() {
   // capture: the teapot and the capture point stand still, and one frame's lag of the
   // planets does not show in a blurred glow.
   DrawMirrorGlow(Eye);
-  GL.glUseProgram(BloomProgram);
+  GL.glUseProgram(SceneResources.BloomProgram);
   DrawTeapot2();
   DrawSceneAsItStands(!RoomAddsNothingToGlow(Eye));
-  RestoreAnimationSnapshot(Now);
+  SceneMotion.Planets = Now;
   AdvancePlanetsAsDrawAt(FrameCount);  // this is one of the frame's eight scene draws
-  CopyBloomArea(SceneTexture);
+}
 
+void BlurBloomSource(const TEyePos& Eye) {
+  CopyBloomArea(SceneResources.SceneTexture);
   // No clear before the quad: it lies on the near plane and passes the depth test everywhere.
-  GL.glUseProgram(HorizontBloomProgram);
+  GL.glUseProgram(SceneResources.HorizontBloomProgram);
   DrawFullScreenQuad();
-  CopyBloomArea(BlurTexture);
+  CopyBloomArea(SceneResources.BlurTexture);
 
   ClearBloomArea();
   ApplyCameraView(Eye);
-  GL.glUseProgram(VerticalBloomProgram);
+  GL.glUseProgram(SceneResources.VerticalBloomProgram);
   DrawFullScreenQuad();
-  CopyBloomArea(BloomTexture);
+  CopyBloomArea(SceneResources.BloomTexture);
   FindGlowTiles();
+}
+
+TEyePos BloomPass() {
+  const TEyePos Eye = BeginBloomSource();
+  DrawBloomSource(Eye);
+  BlurBloomSource(Eye);
   return Eye;
 }

@@ -4,38 +4,41 @@
 
 #include "platform/GLEntryPoints.h"
 
-double CameraDistance = 200.0;
-double CameraAzimuth = 0.7;
-double CameraElevation = 1.9;
-double SavedDistance = 0.0;
-bool TooFar = false;
-bool TooClose = false;
-TEyePos EyePos;
-
 namespace {
 constexpr double OuterBox = 605.0;
 constexpr double InnerBox = 25.0;
 }  // namespace
 
-void ResetCamera() {
-  TooFar = false;
-  TooClose = false;
-  CameraAzimuth = 0.7;
-  CameraElevation = 1.9;
-  CameraDistance = 200.0;
-}
-
-void ResetCameraState() {
-  ResetCamera();
-  SavedDistance = 0.0;
-  EyePos = TEyePos();
+void StepCameraTour() {
+  const int32_t N = SceneMotion.FrameCount;
+  double& E = SceneMotion.CameraElevation;
+  double& A = SceneMotion.CameraAzimuth;
+  double& D = SceneMotion.CameraDistance;
+  if (N > 20 && N < 1000) {
+    // Phase A: over the top of the sun to the far side, then back off a little.
+    if (E < 3.29) E += 0.005;
+    else if (E > 3.3) E -= 0.005;
+    else if (A < -2.44) A += 0.005;
+    else if (A > -2.43) A -= 0.005;
+    else if (D < 245) D += 1;
+    else if (D > 255) D -= 1;
+  } else if (N > 1010) {
+    // Phase B, for the rest of the run: the distance rules test "too far" first.
+    if (E < 2.9) E += 0.005;
+    else if (E > 3.1) E -= 0.005;
+    else if (A < 2.35) A += 0.01;
+    else if (A > 2.45) A -= 0.01;
+    else if (D > 60) D -= 1;
+    else if (D < 55) D += 1;
+  }
 }
 
 TEyePos UpdateEye() {
+  TSceneMotion& M = SceneMotion;
   TEyePos Eye;
-  Eye.X = CameraDistance * std::cos(CameraAzimuth) * std::cos(CameraElevation);
-  Eye.Y = CameraDistance * std::sin(CameraAzimuth) * std::cos(CameraElevation);
-  Eye.Z = CameraDistance * std::sin(CameraElevation);
+  Eye.X = M.CameraDistance * std::cos(M.CameraAzimuth) * std::cos(M.CameraElevation);
+  Eye.Y = M.CameraDistance * std::sin(M.CameraAzimuth) * std::cos(M.CameraElevation);
+  Eye.Z = M.CameraDistance * std::sin(M.CameraElevation);
   const double C[3] = {Eye.X, Eye.Y, Eye.Z};
 
   bool AnyBeyondOuter = false, AllInsideOuter = true;
@@ -46,12 +49,12 @@ TEyePos UpdateEye() {
     if (!(V > -InnerBox && V < InnerBox)) AllInsideInner = false;
     if (V < -InnerBox || V > InnerBox) AnyBeyondInner = true;
   }
-  if (AnyBeyondOuter) TooFar = true;
-  else if (AllInsideOuter) TooFar = false;
-  if (AllInsideInner) TooClose = true;
-  else if (AnyBeyondInner) TooClose = false;
+  if (AnyBeyondOuter) M.TooFar = true;
+  else if (AllInsideOuter) M.TooFar = false;
+  if (AllInsideInner) M.TooClose = true;
+  else if (AnyBeyondInner) M.TooClose = false;
 
-  EyePos = Eye;
+  M.EyePos = Eye;
   return Eye;
 }
 

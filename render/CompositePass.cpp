@@ -2,9 +2,8 @@
 
 #include "platform/GLEntryPoints.h"
 #include "render/GlowTiles.h"
-#include "render/RenderTargets.h"
 #include "render/Scene.h"
-#include "render/Shaders.h"
+#include "render/SceneState.h"
 #include "render/TexelPassThrough.h"
 
 namespace {
@@ -31,17 +30,27 @@ void AddGlow(void (*DrawQuads)()) {
   // against the scene.
   GL.glEnable(GL_BLEND);
   GL.glBlendFunc(GL_ONE, GL_ONE);
-  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+  GL.glBindTexture(GL_TEXTURE_2D, SceneResources.BloomTexture);
   GL.glDisable(GL_DEPTH_TEST);
   DrawQuads();
   GL.glDisable(GL_BLEND);
   GL.glEnable(GL_DEPTH_TEST);
 }
 
-void CompositePass() {
-  GL.glUseProgram(TextureCombProgram);
+void DrawLitScene() {
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   DrawScene();
-  AddGlow(DrawOverlayQuads);
-  GL.glUseProgram(TextureCombSphereProgram);
+}
+
+void AddSceneGlow() { AddGlow(DrawOverlayQuads); }
+
+void DrawSecondTeapot() {
+  GL.glUseProgram(SceneResources.TextureCombSphereProgram);
   DrawTeapot2();
+}
+
+void CompositePass() {
+  DrawLitScene();
+  AddSceneGlow();
+  DrawSecondTeapot();
 }

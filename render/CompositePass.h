@@ -3,8 +3,17 @@
 // caller set up (once per cube face and once for the final view).
 #pragma once
 
-// Leaves blending off, the depth test on and TextureCombSphereProgram current.
+// DrawLitScene, AddSceneGlow, DrawSecondTeapot. Leaves blending off, the depth test on and
+// TextureCombSphereProgram current.
 void CompositePass();
+
+// The pass in its three steps, for whoever times them one by one.
+// The scene under TextureCombProgram: one of the frame's scene draws.
+void DrawLitScene();
+// This frame's BloomTexture added over the whole view (AddGlow), drawn where it holds light.
+void AddSceneGlow();
+// The second teapot under TextureCombSphereProgram.
+void DrawSecondTeapot();
 
 // The glow added over what is drawn, alpha included: BloomTexture bound, additive blending
 // and no depth test while DrawQuads draws with the program and texturing current. Leaves

@@ -6,7 +6,7 @@
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
 #include "render/SceneLight.h"
-#include "render/Shaders.h"
+#include "render/SceneState.h"
 #include "render/ViewCulling.h"
 
 namespace {
@@ -56,7 +56,7 @@ void CubeMapPass(float CaptureZ, float CaptureY, float CaptureX) {
     CompositePass();
 
     GL.glEnable(GL_TEXTURE_CUBE_MAP);
-    GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+    GL.glBindTexture(GL_TEXTURE_CUBE_MAP, SceneResources.CubeMapTexture);
     // Nothing reads the cube map before the last face is in: its mipmaps are built once, after
     // that face, from the same six images.
     if (I == 0) BeginCubeFaceCopies();
@@ -81,9 +81,10 @@ void DrawTeapotReflecting(const TEyePos& Eye) {
   GL.glEnable(GL_TEXTURE_GEN_S);
   GL.glEnable(GL_TEXTURE_GEN_T);
   GL.glEnable(GL_TEXTURE_GEN_R);
-  GL.glUseProgram(CubeProgram);
-  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
-  CameraPosLocation = GL.glGetUniformLocation(CubeProgram, "CameraPos");
+  GL.glUseProgram(SceneResources.CubeProgram);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, SceneResources.CubeMapTexture);
+  GLint& CameraPosLocation = SceneResources.CameraPosLocation;
+  CameraPosLocation = GL.glGetUniformLocation(SceneResources.CubeProgram, "CameraPos");
   GL.glUniform3f(CameraPosLocation, static_cast<float>(Eye.X), static_cast<float>(Eye.Y),
                  static_cast<float>(Eye.Z));
   DrawTeapot1();
@@ -96,7 +97,7 @@ void DrawTeapotReflecting(const TEyePos& Eye) {
 
 }  // namespace
 
-void DrawReflectiveTeapot() { DrawTeapotReflecting(EyePos); }
+void DrawReflectiveTeapot() { DrawTeapotReflecting(SceneMotion.EyePos); }
 
 void DrawMirrorGlow(const TEyePos& Eye) {
   // The environment colour's alpha tells CubeProgram to keep only the light-giving part of

@@ -8,36 +8,25 @@
 #include "platform/GLEntryPoints.h"
 #include "render/FullScreenQuad.h"
 #include "render/RenderTargets.h"
+#include "render/SceneState.h"
 
 namespace {
 
-constexpr int TileTexels = 8;
-constexpr int Tiles = BloomTextureSize / TileTexels;  // across and up
-
-// What FindGlowTiles found, and for which texture. Findings hold only for the BloomTexture
-// they were read from: a texture created since then is drawn whole until it is looked at.
-struct TGlowTileState {
-  std::array<bool, Tiles * Tiles> Lit;  // row-major, row 0 at t = 0 (the bottom of the view)
-  GLuint FoundFor = 0;                  // 0: nothing looked at yet
-  // The read-back, kept from frame to frame so that it needs no allocation of its own; its
-  // contents mean nothing between two finds.
-  std::vector<uint8_t> Texels;
-  TGlowTileState() { Lit.fill(true); }
-};
-TGlowTileState GlowTileState;
+constexpr int Tiles = GlowTilesAcross;
 
 bool TileLit(int X, int Y) {
-  const bool Found = GlowTileState.FoundFor != 0 && GlowTileState.FoundFor == BloomTexture;
-  return !Found || GlowTileState.Lit[Y * Tiles + X];
+  const TGlowTileFindings& Findings = PassNotes.GlowTiles;
+  const bool Found = Findings.FoundFor != 0 && Findings.FoundFor == SceneResources.BloomTexture;
+  return !Found || Findings.Lit[Y * Tiles + X];
 }
 
 // Linear filtering reaches at most one texel past a tile's edge, and the texture repeats, so
 // a tile can show the light of its own texels and of the ring of texels round it, the ring
 // wrapping round the texture's edges.
 bool TileCanShowLight(const std::vector<uint8_t>& Texels, int TileX, int TileY) {
-  for (int Y = TileY * TileTexels - 1; Y <= (TileY + 1) * TileTexels; ++Y) {
+  for (int Y = TileY * GlowTileTexels - 1; Y <= (TileY + 1) * GlowTileTexels; ++Y) {
     const int Row = (Y + BloomTextureSize) % BloomTextureSize;
-    for (int X = TileX * TileTexels - 1; X <= (TileX + 1) * TileTexels; ++X) {
+    for (int X = TileX * GlowTileTexels - 1; X <= (TileX + 1) * GlowTileTexels; ++X) {
       const int Column = (X + BloomTextureSize) % BloomTextureSize;
       const uint8_t* Texel =
           Texels.data() + (static_cast<std::size_t>(Row) * BloomTextureSize + Column) * 3;
@@ -78,16 +67,17 @@ void EmitGlowTiles() {
 }  // namespace
 
 void FindGlowTiles() {
-  std::vector<uint8_t>& Texels = GlowTileState.Texels;
+  TGlowTileFindings& Findings = PassNotes.GlowTiles;
+  std::vector<uint8_t>& Texels = Findings.Texels;
   Texels.resize(static_cast<std::size_t>(BloomTextureSize) * BloomTextureSize * 3);
-  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+  GL.glBindTexture(GL_TEXTURE_2D, SceneResources.BloomTexture);
   // Rows of 768 bytes meet any pack alignment.
   GL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
 
   for (int Y = 0; Y < Tiles; ++Y)
     for (int X = 0; X < Tiles; ++X)
-      GlowTileState.Lit[Y * Tiles + X] = TileCanShowLight(Texels, X, Y);
-  GlowTileState.FoundFor = BloomTexture;
+      Findings.Lit[Y * Tiles + X] = TileCanShowLight(Texels, X, Y);
+  Findings.FoundFor = SceneResources.BloomTexture;
 }
 
 bool BlackGlowAddsNothing() {
@@ -108,11 +98,6 @@ void DrawGlowOverlay() {
     DrawGlowTiles();
   else
     DrawFullScreenQuad();
-}
-
-void ResetGlowTileState() {
-  GlowTileState.Lit.fill(true);
-  GlowTileState.FoundFor = 0;
 }
 
 void DrawGlowTiles() { DrawWithIdentityMatrices(EmitGlowTiles); }

@@ -4,10 +4,10 @@
 // magnified texture pass is one of the dearest things in the frame.
 #pragma once
 
-// Reads BloomTexture back and notes, for each of its 8 x 8 texel tiles, whether linear
-// filtering anywhere over the tile can return a non-black colour. The findings hold for this
-// BloomTexture only: after a new one is created every tile counts as lit until the next
-// find. Leaves BloomTexture bound.
+// Reads BloomTexture back and notes in PassNotes.GlowTiles, for each of its 8 x 8 texel
+// tiles, whether linear filtering anywhere over the tile can return a non-black colour. The
+// findings hold for this BloomTexture only: after a new one is created every tile counts as
+// lit until the next find. Leaves BloomTexture bound.
 void FindGlowTiles();
 
 // The quad of DrawFullScreenQuad, drawn over the lit tiles only: every pixel it covers gets
@@ -24,6 +24,3 @@ bool BlackGlowAddsNothing();
 // The glow overlay: DrawGlowTiles where that is the same picture (BlackGlowAddsNothing),
 // DrawFullScreenQuad otherwise.
 void DrawGlowOverlay();
-
-// Back to the start: nothing found, every tile counted as lit.
-void ResetGlowTileState();

@@ -6,11 +6,6 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/GLRequirements.h"
 
-GLuint SceneTexture = 0;
-GLuint BlurTexture = 0;
-GLuint BloomTexture = 0;
-GLuint CubeMapTexture = 0;
-
 const GLenum CubeFaceTargets[6] = {
     GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_X,
     GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y,
@@ -18,11 +13,9 @@ const GLenum CubeFaceTargets[6] = {
 
 namespace {
 
-// Whether the context rebuilds the cube map's chain on request. Automatic generation rebuilds
-// it (all six faces' levels, in Mesa) after every copy into a face, a chain of small draws
-// each waiting for the one before; on request it is rebuilt once, after the sixth face.
-bool CubeMipmapsOnRequest = false;
-
+// Automatic generation rebuilds the cube map's chain (all six faces' levels, in Mesa) after
+// every copy into a face, a chain of small draws each waiting for the one before; where the
+// context builds mipmaps on request it is rebuilt once, after the sixth face.
 bool ContextGeneratesMipmapsOnRequest() {
   if (!GL.glGenerateMipmap || !GL.glGetString) return false;
   return GeneratesMipmapsOnRequest(reinterpret_cast<const char*>(GL.glGetString(GL_VERSION)),
@@ -43,14 +36,16 @@ void CreateRenderTexture(GLuint& Name) {
 
 }  // namespace
 
-void CreateBloomTexture() { CreateRenderTexture(BloomTexture); }
-void CreateBlurTexture() { CreateRenderTexture(BlurTexture); }
-void CreateSceneTexture() { CreateRenderTexture(SceneTexture); }
+void CreateBloomTexture() { CreateRenderTexture(SceneResources.BloomTexture); }
+void CreateBlurTexture() { CreateRenderTexture(SceneResources.BlurTexture); }
+void CreateSceneTexture() { CreateRenderTexture(SceneResources.SceneTexture); }
 
 void CreateCubeMapTexture() {
   // The faces are defined in the format the per-frame copies fill (RGB), so that a copy
   // replaces their contents without redefining them.
   std::vector<uint8_t> Buffer(CubeFaceSize * CubeFaceSize * 3);
+  GLuint& CubeMapTexture = SceneResources.CubeMapTexture;
+  bool& CubeMipmapsOnRequest = SceneResources.CubeMipmapsOnRequest;
   GL.glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
   GL.glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
   GL.glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
@@ -73,18 +68,13 @@ void CreateCubeMapTexture() {
 }
 
 void BeginCubeFaceCopies() {
-  if (CubeMipmapsOnRequest) GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_FALSE);
+  if (SceneResources.CubeMipmapsOnRequest) GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_FALSE);
 }
 
 void EndCubeFaceCopies() {
-  if (!CubeMipmapsOnRequest) return;  // each copy has rebuilt the chain already
+  if (!SceneResources.CubeMipmapsOnRequest) return;  // each copy has rebuilt the chain already
   GL.glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
   GL.glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_GENERATE_MIPMAP, GL_TRUE);
-}
-
-void ResetRenderTargetState() {
-  SceneTexture = BlurTexture = BloomTexture = CubeMapTexture = 0;
-  CubeMipmapsOnRequest = false;
 }
 
 void CreateRenderTargets() {

@@ -4,18 +4,15 @@
 
 #include <GL/gl.h>
 
-constexpr int BloomTextureSize = 256;  // the bloom chain works at this size, whatever the window
-constexpr int CubeFaceSize = 64;
+#include "render/SceneState.h"
 
-extern GLuint SceneTexture;    // the bloom source as rendered
-extern GLuint BlurTexture;     // after the horizontal blur
-extern GLuint BloomTexture;    // after the vertical blur; added over the scene
-extern GLuint CubeMapTexture;  // the environment of the reflective teapot
+// Their names are SceneResources.SceneTexture, BlurTexture, BloomTexture and CubeMapTexture.
 
 // The six faces in capture order: +X, -X, +Y, -Y, +Z, -Z.
 extern const GLenum CubeFaceTargets[6];
 
-// Each makes one 256 x 256 RGB texture with linear filters and stores its name.
+// Each makes one 256 x 256 RGB texture with linear filters and stores its name in
+// SceneResources.
 void CreateBloomTexture();
 void CreateBlurTexture();
 void CreateSceneTexture();
@@ -31,10 +28,6 @@ void CreateCubeMapTexture();
 // context cannot build mipmaps on request both do nothing and every copy rebuilds the chain.
 void BeginCubeFaceCopies();
 void EndCubeFaceCopies();
-
-// Every render-target name back to 0, as before start-up (names only: the textures are left
-// to die with their context). For a fresh start on a new context.
-void ResetRenderTargetState();
 
 // The three render textures in the order start-up makes them (bloom, blur, scene), then the
 // cube map; the last GL step of start-up.

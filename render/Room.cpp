@@ -6,11 +6,8 @@
 #include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
 #include "platform/TextureImage.h"
+#include "render/SceneState.h"
 #include "render/TexelPassThrough.h"
-
-GLuint RoomList = 0;
-GLuint RoomTexture = 0;
-GLuint ParquetTexture = 0;
 
 namespace {
 
@@ -41,7 +38,7 @@ void RecordFace(const TRoomVertex (&Face)[4]) {
 // defined) except while the room is drawn with its texels passed through.
 void BindRoomImage(GLuint Texture) { GL.glBindTexture(GL_TEXTURE_2D, Texture); }
 
-void CallRoomList() { GL.glCallList(RoomList); }
+void CallRoomList() { GL.glCallList(SceneResources.RoomList); }
 
 }  // namespace
 
@@ -70,8 +67,6 @@ void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
   GL.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-void ResetRoomState() { RoomList = RoomTexture = ParquetTexture = 0; }
-
 void BuildRoom() {
   // Each image is defined once, on a texture of its own, and the list only binds them:
   // redefining one shared texture inside the list would upload three full mipmap chains on
@@ -93,20 +88,20 @@ void BuildRoom() {
     throw;
   }
   GL.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(PreviousBinding));
-  RoomTexture = Wallpaper;
-  ParquetTexture = Parquet;
+  SceneResources.RoomTexture = Wallpaper;
+  SceneResources.ParquetTexture = Parquet;
 
   const GLuint List = GL.glGenLists(1);
-  RoomList = List;
+  SceneResources.RoomList = List;
   GL.glNewList(List, GL_COMPILE);
   GL.glEnable(GL_TEXTURE_2D);
-  BindRoomImage(RoomTexture);
+  BindRoomImage(Wallpaper);
   RecordFace(WallX1);
   RecordFace(Ceiling);
   RecordFace(WallX0);
-  BindRoomImage(ParquetTexture);
+  BindRoomImage(Parquet);
   RecordFace(Floor);
-  BindRoomImage(RoomTexture);
+  BindRoomImage(Wallpaper);
   RecordFace(WallY1);
   RecordFace(WallY0);
   GL.glDisable(GL_TEXTURE_2D);
@@ -114,9 +109,9 @@ void BuildRoom() {
 }
 
 void LeaveStateOfRoom() {
-  if (RoomList == 0) return;
+  if (SceneResources.RoomList == 0) return;
   // Kept beside the list: what it binds last, switches last and sends last.
-  GL.glBindTexture(GL_TEXTURE_2D, RoomTexture);
+  GL.glBindTexture(GL_TEXTURE_2D, SceneResources.RoomTexture);
   GL.glDisable(GL_TEXTURE_2D);
   const TRoomVertex& Last = WallY0[3];
   GL.glTexCoord2s(Last.S, Last.T);
@@ -130,7 +125,7 @@ void DrawRoom() {
   GL.glPushMatrix();
   GL.glTranslatef(-805, -805, -305);
   GL.glScalef(1610, 1610, 1610);
-  if (RoomList != 0) {
+  if (SceneResources.RoomList != 0) {
     // Under the scene program the room's texels are shown unlit: the same colours without
     // the cost of the program's lighting for every pixel of the view.
     if (SceneProgramCurrent())

@@ -7,9 +7,8 @@
 
 #include <string>
 
-extern GLuint RoomList;     // the room's display list; 0 while there is none
-extern GLuint RoomTexture;     // the wallpaper's texture, bound when the room is drawn
-extern GLuint ParquetTexture;  // the floor's texture
+// The room's names are SceneResources.RoomList, RoomTexture (the wallpaper) and
+// ParquetTexture.
 
 // Defines both images on their textures, then records the room's list: the wallpaper on
 // three faces, the parquet on the floor, the wallpaper again on the last two faces. Needs a
@@ -17,10 +16,6 @@ extern GLuint ParquetTexture;  // the floor's texture
 // cannot be read no list is recorded (RoomList stays 0, the room is simply absent), and the
 // decoder's error is passed on.
 void BuildRoom();
-
-// RoomList, RoomTexture and ParquetTexture back to 0, as before start-up (names only: the
-// list and textures are left to die with their context). The room is then absent.
-void ResetRoomState();
 
 // Defines the image of FileName, with its mipmaps and alpha 0 in every texel, on Texture.
 // Throws EOrreryError naming the file when it cannot be read.

@@ -4,12 +4,9 @@
 
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
-#include "render/AnimationState.h"
 #include "render/Room.h"
 #include "render/TexelPassThrough.h"
 #include "render/ViewCulling.h"
-
-std::array<std::unique_ptr<T3DModel>, ModelCount> Models;
 
 const char* const ModelFiles[ModelCount] = {
     "stol.3ds",    "mirror.3ds",  "sun.3ds",    "moon.3ds",   "mercury.3ds",
@@ -24,38 +21,40 @@ enum TSlot { SlotTable = 0, SlotSun = 2, SlotMoon = 3, SlotEarth = 6, SlotTeapot
 constexpr int FastWindowAfter = 1170;
 constexpr int FastWindowBefore = 2440;
 
-struct TBody {
-  int Slot;
-  double* Angle;
-  float Radius;  // the body sits at (r, r, 0) in its rotating frame: r * sqrt(2) from the sun
-  float Scale;
-  bool Upright;  // Jupiter and Saturn turn 90 degrees about x
-  double NormalStep, FastStep;
-};
+}  // namespace
 
 // Mars's r is smaller than the Earth's; in fast mode the Earth (and the teapots) stand still.
-const TBody Bodies[] = {
-    {4, &MercuryAngle, 19.4f, 0.0185f, false, 1.6, 20},
-    {5, &VenusAngle, 25.8f, 0.047f, false, 1.2, 2},
-    {SlotEarth, &EarthAngle, 29.8f, 0.1f, false, 1.0, 0},
-    {7, &MarsAngle, 27, 0.0235f, false, 0.8, 1},
-    {8, &JupiterAngle, 45.9f, 0.59f, true, 0.45, 4},
-    {9, &SaturnAngle, 78, 0.47f, true, 0.33, 6},
-    {10, &UranusAngle, 100, 0.2f, false, 0.23, 4},
-    {11, &NeptuneAngle, 130, 0.19f, false, 0.18, 2},
+const TBodyPlacement BodyPlacements[BodyCount] = {
+    {4, &TPlanetMotion::MercuryAngle, 19.4f, 0.0185f, false, 1.6, 20},
+    {5, &TPlanetMotion::VenusAngle, 25.8f, 0.047f, false, 1.2, 2},
+    {SlotEarth, &TPlanetMotion::EarthAngle, 29.8f, 0.1f, false, 1.0, 0},
+    {7, &TPlanetMotion::MarsAngle, 27, 0.0235f, false, 0.8, 1},
+    {8, &TPlanetMotion::JupiterAngle, 45.9f, 0.59f, true, 0.45, 4},
+    {9, &TPlanetMotion::SaturnAngle, 78, 0.47f, true, 0.33, 6},
+    {10, &TPlanetMotion::UranusAngle, 100, 0.2f, false, 0.23, 4},
+    {11, &TPlanetMotion::NeptuneAngle, 130, 0.19f, false, 0.18, 2},
 };
-constexpr double MoonNormalStep = 13, MoonFastStep = 10;
+// 1.2 * sqrt(2) from the Earth in world units, at 0.01 of its model's size.
+const TBodyPlacement MoonPlacement = {SlotMoon, &TPlanetMotion::MoonAngle, 12, 0.1f, false, 13, 10};
+
+const TModelPlacement TablePlacement = {150, -70, -100, 10, 0, 0};
+const TModelPlacement Teapot1Placement = {120, 0, -60, 1.5f, 4, 4};
+const TModelPlacement Teapot2Placement = {100, -40, -20, 1.5f, 4, 4};
+
+namespace {
 
 bool InFastWindow(int AtFrame) { return AtFrame > FastWindowAfter && AtFrame < FastWindowBefore; }
 
 void AdvanceAngles(bool FastMode) {
-  if (!PlanetsRunning) return;
-  for (const TBody& Body : Bodies) *Body.Angle += FastMode ? Body.FastStep : Body.NormalStep;
-  MoonAngle += FastMode ? MoonFastStep : MoonNormalStep;
+  TPlanetMotion& Planets = SceneMotion.Planets;
+  if (!Planets.PlanetsRunning) return;
+  for (const TBodyPlacement& Body : BodyPlacements)
+    Planets.*Body.Angle += FastMode ? Body.FastStep : Body.NormalStep;
+  Planets.*MoonPlacement.Angle += FastMode ? MoonPlacement.FastStep : MoonPlacement.NormalStep;
 }
 
 void DrawSlot(int Slot) {
-  T3DModel* Model = Models[static_cast<size_t>(Slot)].get();
+  T3DModel* Model = SceneResources.Models[static_cast<size_t>(Slot)].get();
   if (!Model) return;
   // In the cube-map faces most bodies are out of sight: skipped, with the state they leave.
   if (ViewCullingOn() && OutsideView(*Model))
@@ -64,9 +63,29 @@ void DrawSlot(int Slot) {
     Model->Draw();
 }
 
+// Moved, turned a quarter about x, spun about the model's y axis through the spin point,
+// scaled. The first teapot spins by EarthAngle, the second the other way by the angle in
+// single precision.
+void DrawTeapotAt(const TModelPlacement& At, bool Reversed) {
+  const double Spin = SceneMotion.Planets.EarthAngle;
+  GL.glPushMatrix();
+  GL.glTranslatef(At.X, At.Y, At.Z);
+  GL.glRotatef(90, 1, 0, 0);
+  GL.glTranslatef(At.SpinX, 0, At.SpinZ);
+  if (Reversed)
+    GL.glRotatef(static_cast<float>(-Spin), 0, 1, 0);
+  else
+    GL.glRotated(Spin, 0, 1, 0);
+  GL.glTranslatef(-At.SpinX, 0, -At.SpinZ);
+  GL.glScalef(At.Scale, At.Scale, At.Scale);
+  DrawSlot(SlotTeapot);
+  GL.glPopMatrix();
+}
+
 }  // namespace
 
 void LoadModels() {
+  auto& Models = SceneResources.Models;
   for (int Slot = 0; Slot < ModelCount; ++Slot) {
     Models[static_cast<size_t>(Slot)] = std::make_unique<T3DModel>();
     // The loader has shown its own message where it has one; this line says which body
@@ -78,7 +97,7 @@ void LoadModels() {
 }
 
 void ReleaseModels() {
-  for (auto& Model : Models) Model.reset();
+  for (auto& Model : SceneResources.Models) Model.reset();
 }
 
 void DrawScene() {
@@ -91,8 +110,8 @@ void DrawScene() {
   if (!RoomLast) DrawRoom();
   DrawTable();
   DrawSun();
-  if (InFastWindow(FrameCount)) {
-    PlanetsRunning = true;
+  if (InFastWindow(SceneMotion.FrameCount)) {
+    SceneMotion.Planets.PlanetsRunning = true;
     DrawSolarSystem(true);
   } else {
     DrawSolarSystem(false);
@@ -102,7 +121,7 @@ void DrawScene() {
 
 void AdvancePlanetsAsDrawAt(int AtFrame) {
   const bool Fast = InFastWindow(AtFrame);
-  if (Fast) PlanetsRunning = true;
+  if (Fast) SceneMotion.Planets.PlanetsRunning = true;
   AdvanceAngles(Fast);
 }
 
@@ -126,37 +145,18 @@ void DrawSun() {
 }
 
 void DrawTable() {
+  const TModelPlacement& At = TablePlacement;
   GL.glPushMatrix();
-  GL.glTranslatef(150, -70, -100);
-  GL.glRotatef(90, 90, 0, 0);
-  GL.glScalef(10, 10, 10);
+  GL.glTranslatef(At.X, At.Y, At.Z);
+  GL.glRotatef(90, 90, 0, 0);  // a quarter about x, the axis given as (90, 0, 0)
+  GL.glScalef(At.Scale, At.Scale, At.Scale);
   DrawSlot(SlotTable);
   GL.glPopMatrix();
 }
 
-void DrawTeapot1() {
-  GL.glPushMatrix();
-  GL.glTranslatef(120, 0, -60);
-  GL.glRotatef(90, 1, 0, 0);
-  GL.glTranslatef(4, 0, 4);
-  GL.glRotated(EarthAngle, 0, 1, 0);
-  GL.glTranslatef(-4, 0, -4);
-  GL.glScalef(1.5f, 1.5f, 1.5f);
-  DrawSlot(SlotTeapot);
-  GL.glPopMatrix();
-}
+void DrawTeapot1() { DrawTeapotAt(Teapot1Placement, false); }
 
-void DrawTeapot2() {
-  GL.glPushMatrix();
-  GL.glTranslatef(100, -40, -20);
-  GL.glRotatef(90, 1, 0, 0);
-  GL.glTranslatef(4, 0, 4);
-  GL.glRotatef(static_cast<float>(-EarthAngle), 0, 1, 0);
-  GL.glTranslatef(-4, 0, -4);
-  GL.glScalef(1.5f, 1.5f, 1.5f);
-  DrawSlot(SlotTeapot);
-  GL.glPopMatrix();
-}
+void DrawTeapot2() { DrawTeapotAt(Teapot2Placement, true); }
 
 void DrawSolarSystem(bool FastMode) {
   AdvanceAngles(FastMode);
@@ -164,19 +164,21 @@ void DrawSolarSystem(bool FastMode) {
 }
 
 void DrawBodies() {
-  for (const TBody& Body : Bodies) {
+  const TPlanetMotion& Planets = SceneMotion.Planets;
+  for (const TBodyPlacement& Body : BodyPlacements) {
     GL.glPushMatrix();
-    GL.glRotated(*Body.Angle, 0, 0, 1);
+    GL.glRotated(Planets.*Body.Angle, 0, 0, 1);
     GL.glTranslatef(Body.Radius, Body.Radius, 0);
     GL.glScalef(Body.Scale, Body.Scale, Body.Scale);
     if (Body.Upright) GL.glRotatef(90, 1, 0, 0);
     DrawSlot(Body.Slot);
     if (Body.Slot == SlotEarth) {
-      // The Moon circles in the Earth's frame: 1.2 * sqrt(2) from it, at 0.01 of its size.
-      GL.glRotated(MoonAngle, 0, 0, 1);
-      GL.glTranslatef(12, 12, 0);
-      GL.glScalef(0.1f, 0.1f, 0.1f);
-      DrawSlot(SlotMoon);
+      // The Moon circles in the Earth's frame.
+      const TBodyPlacement& Moon = MoonPlacement;
+      GL.glRotated(Planets.*Moon.Angle, 0, 0, 1);
+      GL.glTranslatef(Moon.Radius, Moon.Radius, 0);
+      GL.glScalef(Moon.Scale, Moon.Scale, Moon.Scale);
+      DrawSlot(Moon.Slot);
     }
     GL.glPopMatrix();
   }

@@ -1,20 +1,40 @@
 // What the scene holds and how it moves: the table, the sun with eight planets and the Moon,
-// two spinning teapots (one model drawn twice) and the room around them.
+// two spinning teapots (one model drawn twice) and the room around them. The models live in
+// SceneResources.Models, the angles and the run flag in SceneMotion.Planets.
 #pragma once
 
-#include <array>
-#include <memory>
+#include "render/SceneState.h"
 
-class T3DModel;
-
-constexpr int ModelCount = 13;
-
-// The model slots, in loading order: 0 table, 1 mirror (loaded, never drawn), 2 sun, 3 moon,
-// 4 Mercury, 5 Venus, 6 Earth, 7 Mars, 8 Jupiter, 9 Saturn, 10 Uranus, 11 Neptune,
-// 12 teapot. A slot stays empty (nullptr) when start-up stopped before creating it; drawing
-// skips empty slots.
-extern std::array<std::unique_ptr<T3DModel>, ModelCount> Models;
+// The files of the model slots, in loading order (SceneResources.Models).
 extern const char* const ModelFiles[ModelCount];
+
+// Where a body is drawn, in the sun's frame: turned by its angle about z, moved to (r, r, 0)
+// (so it circles at r * sqrt 2), scaled; Jupiter and Saturn then turn a quarter about x.
+// The angle advances by one step of the current mode per scene draw.
+struct TBodyPlacement {
+  int Slot;
+  double TPlanetMotion::*Angle;
+  float Radius;
+  float Scale;
+  bool Upright;
+  double NormalStep, FastStep;
+};
+// Mercury, Venus, the Earth, Mars, Jupiter, Saturn, Uranus, Neptune, in drawing order.
+constexpr int BodyCount = 8;
+extern const TBodyPlacement BodyPlacements[BodyCount];
+// The Moon circles in the Earth's frame (after the Earth's scale): turned by MoonAngle, moved
+// to (r, r, 0), scaled.
+extern const TBodyPlacement MoonPlacement;
+
+// Where the table and the teapots stand: moved to (X, Y, Z), turned a quarter about x (the
+// models' y axis becomes the world's z axis), scaled. A teapot spins about its model's y axis
+// through (SpinX, 0, SpinZ), the first one by EarthAngle, the second the other way.
+struct TModelPlacement {
+  float X, Y, Z;
+  float Scale;
+  float SpinX, SpinZ;
+};
+extern const TModelPlacement TablePlacement, Teapot1Placement, Teapot2Placement;
 
 // Creates and loads the 13 models in slot order. A file that cannot be loaded leaves its
 // model empty and is named once on standard error. An error raised while loading (a
@@ -27,7 +47,7 @@ void ReleaseModels();
 // gives the same picture for less work). Between frames 1171 and 2439 the planets race and
 // cannot be paused. Each call advances the planets once.
 void DrawScene();
-// What one scene draw at frame AtFrame does to the animation state, without drawing: inside
+// What one scene draw at frame AtFrame does to the planets' motion, without drawing: inside
 // the fast window the planets are made to run, and then (when they run) every angle takes
 // one increment of that frame's mode.
 void AdvancePlanetsAsDrawAt(int AtFrame);

@@ -6,16 +6,6 @@
 #include "platform/GLEntryPoints.h"
 #include "render/ShaderText.h"
 
-GLuint VertexShaders[ShaderProgramCount] = {};
-GLuint FragmentShaders[ShaderProgramCount] = {};
-GLuint TextureCombProgram = 0;
-GLuint TextureCombSphereProgram = 0;
-GLuint VerticalBloomProgram = 0;
-GLuint HorizontBloomProgram = 0;
-GLuint BloomProgram = 0;
-GLuint CubeProgram = 0;
-GLint CameraPosLocation = -1;
-
 const char* const VertexShaderFiles[ShaderProgramCount] = {
     "textureComb.vert", "textureCombSphere.vert", "vertical_bloom.vert",
     "horizont_bloom.vert", "bloom.vert", "cube.vert"};
@@ -25,9 +15,13 @@ const char* const FragmentShaderFiles[ShaderProgramCount] = {
 
 namespace {
 
-GLuint* const Programs[ShaderProgramCount] = {&TextureCombProgram, &TextureCombSphereProgram,
-                                              &VerticalBloomProgram, &HorizontBloomProgram,
-                                              &BloomProgram, &CubeProgram};
+// The programs' places in SceneResources, in index order.
+GLuint TSceneResources::* const Programs[ShaderProgramCount] = {
+    &TSceneResources::TextureCombProgram,   &TSceneResources::TextureCombSphereProgram,
+    &TSceneResources::VerticalBloomProgram, &TSceneResources::HorizontBloomProgram,
+    &TSceneResources::BloomProgram,         &TSceneResources::CubeProgram};
+
+GLuint& ProgramName(int Index) { return SceneResources.*Programs[Index]; }
 
 std::string ShaderLog(GLuint Shader) {
   GLint Length = 0;
@@ -61,7 +55,7 @@ void CompileAndReport(GLuint Shader, const char* Stage, const char* FileName) {
 }  // namespace
 
 GLuint ShaderProgram(int Index) {
-  return Index >= 0 && Index < ShaderProgramCount ? *Programs[Index] : 0;
+  return Index >= 0 && Index < ShaderProgramCount ? ProgramName(Index) : 0;
 }
 
 bool ProgramInEffect(GLuint Program) {
@@ -82,11 +76,13 @@ void LoadShaders() {
     FragmentTexts[K] = LoadTextFile(FragmentShaderFiles[K]);
   }
 
+  GLuint* const VertexShaders = SceneResources.VertexShaders;
+  GLuint* const FragmentShaders = SceneResources.FragmentShaders;
   for (int K = 0; K < ShaderProgramCount; ++K) {
     VertexShaders[K] = GL.glCreateShader(GL_VERTEX_SHADER);
     FragmentShaders[K] = GL.glCreateShader(GL_FRAGMENT_SHADER);
   }
-  for (int K = 0; K < ShaderProgramCount; ++K) *Programs[K] = GL.glCreateProgram();
+  for (int K = 0; K < ShaderProgramCount; ++K) ProgramName(K) = GL.glCreateProgram();
 
   for (int K = 0; K < ShaderProgramCount; ++K) {
     const GLchar* Vertex = VertexTexts[K].c_str();
@@ -98,7 +94,7 @@ void LoadShaders() {
   }
 
   for (int K = 0; K < ShaderProgramCount; ++K) {
-    const GLuint Program = *Programs[K];
+    const GLuint Program = ProgramName(K);
     GL.glAttachShader(Program, VertexShaders[K]);
     GL.glAttachShader(Program, FragmentShaders[K]);
     GL.glLinkProgram(Program);
@@ -112,12 +108,4 @@ void LoadShaders() {
     // reported: the passes draw under other state.
     GL.glValidateProgram(Program);
   }
-}
-
-void ResetShaderState() {
-  for (int K = 0; K < ShaderProgramCount; ++K) {
-    VertexShaders[K] = FragmentShaders[K] = 0;
-    *Programs[K] = 0;
-  }
-  CameraPosLocation = -1;
 }

@@ -6,23 +6,11 @@
 
 #include <string>
 
-constexpr int ShaderProgramCount = 6;
+#include "render/SceneState.h"
 
-// Shader object names, index k belonging to program k.
-extern GLuint VertexShaders[ShaderProgramCount];
-extern GLuint FragmentShaders[ShaderProgramCount];
-
-// Program names; 0 until LoadShaders has built them, so glUseProgram of an unbuilt program
-// selects the fixed-function pipeline.
-extern GLuint TextureCombProgram;        // 0: the lit, textured scene and the bloom overlay
-extern GLuint TextureCombSphereProgram;  // 1: the second teapot
-extern GLuint VerticalBloomProgram;      // 2: second blur
-extern GLuint HorizontBloomProgram;      // 3: first blur
-extern GLuint BloomProgram;              // 4: the glow source
-extern GLuint CubeProgram;               // 5: the reflective teapot
-
-// Location of "CameraPos" in CubeProgram, looked up anew every frame.
-extern GLint CameraPosLocation;
+// The shader and program names are kept in SceneResources (VertexShaders, FragmentShaders
+// and the six programs from TextureCombProgram to CubeProgram); 0 until LoadShaders has
+// built them, so glUseProgram of an unbuilt program selects the fixed-function pipeline.
 
 // Source file names in program order.
 extern const char* const VertexShaderFiles[ShaderProgramCount];
@@ -41,8 +29,3 @@ bool ProgramInEffect(GLuint Program);
 // that does not compile or a program that does not link is named on standard error with the
 // GL info log; start-up goes on. Throws EOrreryError when a source file cannot be read.
 void LoadShaders();
-
-// Sets every shader and program name back to 0 and CameraPosLocation to -1, as before
-// start-up (names only; GL objects are left to die with their context). For a fresh start on
-// a new context.
-void ResetShaderState();

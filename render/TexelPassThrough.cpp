@@ -3,7 +3,7 @@
 #include "platform/GLEntryPoints.h"
 #include "render/Shaders.h"
 
-bool SceneProgramCurrent() { return ProgramInEffect(TextureCombProgram); }
+bool SceneProgramCurrent() { return ProgramInEffect(SceneResources.TextureCombProgram); }
 
 void DrawTexelsPassedThrough(void (*Draw)()) {
   GLint Mode = GL_MODULATE;
@@ -12,5 +12,5 @@ void DrawTexelsPassedThrough(void (*Draw)()) {
   GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   Draw();
   GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, Mode);
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
 }

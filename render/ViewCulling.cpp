@@ -6,10 +6,9 @@
 
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
+#include "render/SceneState.h"
 
 namespace {
-
-bool CullingOn = false;
 
 struct TSphere {
   double X = 0, Y = 0, Z = 0, Radius = -1;  // a negative radius: nothing to draw
@@ -51,12 +50,12 @@ TSphere BoundingSphere(const T3DModel& Model) {
 
 }  // namespace
 
-TViewCullingScope::TViewCullingScope() : Previous_(CullingOn) { CullingOn = true; }
-TViewCullingScope::~TViewCullingScope() { CullingOn = Previous_; }
+TViewCullingScope::TViewCullingScope() : Previous_(PassNotes.ViewCullingOn) {
+  PassNotes.ViewCullingOn = true;
+}
+TViewCullingScope::~TViewCullingScope() { PassNotes.ViewCullingOn = Previous_; }
 
-bool ViewCullingOn() { return CullingOn; }
-
-void ResetViewCullingState() { CullingOn = false; }
+bool ViewCullingOn() { return PassNotes.ViewCullingOn; }
 
 bool OutsideView(const T3DModel& Model) {
   const TSphere Sphere = BoundingSphere(Model);

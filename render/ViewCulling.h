@@ -11,7 +11,8 @@
 
 class T3DModel;
 
-// While an instance lives, the scene's model draws skip models outside the view.
+// While an instance lives, the scene's model draws skip models outside the view
+// (PassNotes.ViewCullingOn).
 class TViewCullingScope {
  public:
   TViewCullingScope();
@@ -24,10 +25,6 @@ class TViewCullingScope {
 };
 
 bool ViewCullingOn();
-
-// Culling off, as before any scope; only between scopes (a live scope would restore its
-// predecessor's value when it ends).
-void ResetViewCullingState();
 
 // True when Model's bounding sphere lies wholly outside the view volume of the current
 // projection and modelview matrices, so that drawing it could produce no fragment.

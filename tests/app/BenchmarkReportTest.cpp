@@ -182,22 +182,28 @@ TEST(BenchmarkReport, UnwritableJsonFileIsNamed) {
 }
 
 // The timer's own bookkeeping, without GL: every stage gets one time per frame, the swap
-// ends with the frame, and the start-up steps are kept in their slots.
+// ends with the frame, the start-up steps are kept in their slots, and the drawing area is
+// the one the first frame was drawn on.
 TEST(FrameTimer, CollectsEveryStageOncePerFrameAndTheStartupSteps) {
   TFrameTimer Timer;
   for (int S = 0; S < StartupStepCount; ++S) Timer.StartupStepEnded(static_cast<TStartupStep>(S));
+  Timer.DrawingAreaSet(640, 360);
   for (int Frame = 0; Frame < 3; ++Frame) {
+    // A resize after the first frame: the report gives the size the frames began with.
+    if (Frame == 1) Timer.DrawingAreaSet(800, 600);
     Timer.FrameStarting();
     Timer.StageEnded(TFrameStage::BloomPass);
     Timer.StageEnded(TFrameStage::CubeMapPass);
     Timer.StageEnded(TFrameStage::FinalView);
-    Timer.FrameEnded();
+    Timer.FrameEnded(Frame + 1);
   }
   EXPECT_EQ(Timer.TimesMs().size(), 3u);
   for (int S = 0; S < FrameStageCount; ++S)
     EXPECT_EQ(Timer.StageTimesMs(static_cast<TFrameStage>(S)).size(), 3u) << S;
   const TBenchmarkReport R = Timer.Report();
   EXPECT_EQ(R.Frame.Frames, 3u);
+  EXPECT_EQ(R.Width, 640);
+  EXPECT_EQ(R.Height, 360);
   EXPECT_EQ(R.FrameCpu.Frames, 3u);
   // The stages partition the frame.
   for (size_t F = 0; F < 3; ++F) {
@@ -240,7 +246,7 @@ TEST(FrameTimer, StorageForTheExpectedFramesIsTakenUpFront) {
     Timer.StageEnded(TFrameStage::BloomPass);
     Timer.StageEnded(TFrameStage::CubeMapPass);
     Timer.StageEnded(TFrameStage::FinalView);
-    Timer.FrameEnded();
+    Timer.FrameEnded(Frame + 1);
   }
   EXPECT_EQ(Timer.TimesMs().size(), 300u);
   EXPECT_EQ(Timer.TimesMs().data(), Times);

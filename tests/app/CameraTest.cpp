@@ -8,15 +8,12 @@
 
 #include "app/CameraInput.h"
 #include "app/Unit1.h"
-#include "render/AnimationState.h"
 #include "render/Camera.h"
+#include "render/SceneState.h"
 
 namespace {
 
-void ResetAll() {
-  ResetCameraState();
-  ResetAnimationState();
-}
+TSceneMotion& Motion = SceneMotion;
 
 // ---- UpdateEye ----
 
@@ -24,6 +21,7 @@ struct TEyeCase {
   const char* Name;
   double Distance, Azimuth, Elevation;
   bool TooFarBefore, TooCloseBefore;
+  double X, Y, Z;  // the eye, worked out by hand
   bool TooFarAfter, TooCloseAfter;
 };
 
@@ -31,21 +29,21 @@ class UpdateEyeFlags : public ::testing::TestWithParam<TEyeCase> {};
 
 TEST_P(UpdateEyeFlags, FollowTheBoxes) {
   const TEyeCase& C = GetParam();
-  ResetAll();
-  CameraDistance = C.Distance;
-  CameraAzimuth = C.Azimuth;
-  CameraElevation = C.Elevation;
-  TooFar = C.TooFarBefore;
-  TooClose = C.TooCloseBefore;
+  ResetScene();
+  Motion.CameraDistance = C.Distance;
+  Motion.CameraAzimuth = C.Azimuth;
+  Motion.CameraElevation = C.Elevation;
+  Motion.TooFar = C.TooFarBefore;
+  Motion.TooClose = C.TooCloseBefore;
   const TEyePos Eye = UpdateEye();
-  EXPECT_EQ(TooFar, C.TooFarAfter);
-  EXPECT_EQ(TooClose, C.TooCloseAfter);
-  EXPECT_DOUBLE_EQ(Eye.X, C.Distance * std::cos(C.Azimuth) * std::cos(C.Elevation));
-  EXPECT_DOUBLE_EQ(Eye.Y, C.Distance * std::sin(C.Azimuth) * std::cos(C.Elevation));
-  EXPECT_DOUBLE_EQ(Eye.Z, C.Distance * std::sin(C.Elevation));
-  EXPECT_EQ(EyePos.X, Eye.X);
-  EXPECT_EQ(EyePos.Y, Eye.Y);
-  EXPECT_EQ(EyePos.Z, Eye.Z);
+  EXPECT_EQ(Motion.TooFar, C.TooFarAfter);
+  EXPECT_EQ(Motion.TooClose, C.TooCloseAfter);
+  EXPECT_NEAR(Eye.X, C.X, 1e-3);
+  EXPECT_NEAR(Eye.Y, C.Y, 1e-3);
+  EXPECT_NEAR(Eye.Z, C.Z, 1e-3);
+  EXPECT_EQ(Motion.EyePos.X, Eye.X);
+  EXPECT_EQ(Motion.EyePos.Y, Eye.Y);
+  EXPECT_EQ(Motion.EyePos.Z, Eye.Z);
 }
 
 const double HalfPi = std::acos(0.0);
@@ -53,26 +51,28 @@ const double HalfPi = std::acos(0.0);
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdateEyeFlags,
     ::testing::Values(
-        // Start values: eye at about (-41.6, -206.4, 189.3): between the boxes.
-        TEyeCase{"StartBetweenBoxes", 200, 0.7, 1.9, true, true, false, false},
-        TEyeCase{"BeyondOuterOnX", 700, 0, 0, false, false, true, false},
-        TEyeCase{"BeyondOuterOnNegativeZ", 606, 0, -HalfPi, false, true, true, false},
-        TEyeCase{"InsideInner", 10, 0.3, 0.2, false, false, false, true},
+        // Start values: 200 cos 0.7 cos 1.9 and so on; between the boxes.
+        TEyeCase{"StartBetweenBoxes", 200, 0.7, 1.9, true, true, -49.453, -41.654, 189.260, false, false},
+        TEyeCase{"BeyondOuterOnX", 700, 0, 0, false, false, 700, 0, 0, true, false},
+        TEyeCase{"BeyondOuterOnNegativeZ", 606, 0, -HalfPi, false, true, 0, 0, -606, true, false},
+        // 60 degrees round, 30 up: 10 cos 60 cos 30, 10 sin 60 cos 30, 10 sin 30.
+        TEyeCase{"InsideInner", 10, HalfPi * 2 / 3, HalfPi / 3, false, false, 4.330, 7.5, 5, false, true},
         // Negative distance: the eye on the far side; |coordinates| count.
-        TEyeCase{"NegativeDistanceBeyondOuter", -700, 0, 0, false, false, true, false},
+        TEyeCase{"NegativeDistanceBeyondOuter", -700, 0, 0, false, false, -700, 0, 0, true, false},
         // Exactly on a face with nothing beyond: the flag stays as it was, either way.
-        TEyeCase{"OnOuterFaceKeepsTrue", 605, 0, 0, true, false, true, false},
-        TEyeCase{"OnOuterFaceKeepsFalse", 605, 0, 0, false, false, false, false},
-        TEyeCase{"OnNegativeOuterFaceKeepsTrue", -605, 0, 0, true, false, true, false},
-        TEyeCase{"OnInnerFaceKeepsTrue", 25, 0, 0, false, true, false, true},
-        TEyeCase{"OnInnerFaceKeepsFalse", 25, 0, 0, false, false, false, false},
-        TEyeCase{"OnNegativeInnerFaceKeepsTrue", -25, 0, 0, false, true, false, true},
+        TEyeCase{"OnOuterFaceKeepsTrue", 605, 0, 0, true, false, 605, 0, 0, true, false},
+        TEyeCase{"OnOuterFaceKeepsFalse", 605, 0, 0, false, false, 605, 0, 0, false, false},
+        TEyeCase{"OnNegativeOuterFaceKeepsTrue", -605, 0, 0, true, false, -605, 0, 0, true, false},
+        TEyeCase{"OnNegativeOuterFaceKeepsFalse", -605, 0, 0, false, false, -605, 0, 0, false, false},
+        TEyeCase{"OnInnerFaceKeepsTrue", 25, 0, 0, false, true, 25, 0, 0, false, true},
+        TEyeCase{"OnInnerFaceKeepsFalse", 25, 0, 0, false, false, 25, 0, 0, false, false},
+        TEyeCase{"OnNegativeInnerFaceKeepsTrue", -25, 0, 0, false, true, -25, 0, 0, false, true},
         // The boxes are cubes, not spheres: (20, 20, 20) lies 34.6 from the origin but inside
         // the inner cube; (500, 500, 500) lies 866 away but inside the outer cube.
         TEyeCase{"CornerOfInnerCube", 20 * std::sqrt(3.0), HalfPi / 2, std::atan(1 / std::sqrt(2.0)),
-                 false, false, false, true},
+                 false, false, 20, 20, 20, false, true},
         TEyeCase{"CornerOfOuterCube", 500 * std::sqrt(3.0), HalfPi / 2, std::atan(1 / std::sqrt(2.0)),
-                 true, false, false, false}),
+                 true, false, 500, 500, 500, false, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // ---- StepCameraTour: the path without input ----
@@ -92,23 +92,24 @@ const TPathRow Path[] = {
 };
 
 TMotion ObservedMotion(double E0, double A0, double D0) {
-  const int Moved = (CameraElevation != E0) + (CameraAzimuth != A0) + (CameraDistance != D0);
+  const int Moved =
+      (Motion.CameraElevation != E0) + (Motion.CameraAzimuth != A0) + (Motion.CameraDistance != D0);
   EXPECT_LE(Moved, 1) << "more than one quantity moved in one step";
-  if (CameraElevation > E0) return ElevationUp;
-  if (CameraElevation < E0) return ElevationDown;
-  if (CameraAzimuth > A0) return AzimuthUp;
-  if (CameraAzimuth < A0) return AzimuthDown;
-  if (CameraDistance > D0) return DistanceUp;
-  if (CameraDistance < D0) return DistanceDown;
+  if (Motion.CameraElevation > E0) return ElevationUp;
+  if (Motion.CameraElevation < E0) return ElevationDown;
+  if (Motion.CameraAzimuth > A0) return AzimuthUp;
+  if (Motion.CameraAzimuth < A0) return AzimuthDown;
+  if (Motion.CameraDistance > D0) return DistanceUp;
+  if (Motion.CameraDistance < D0) return DistanceDown;
   return Still;
 }
 
 TEST(CameraTour, FollowsThePathTableWithoutInput) {
-  ResetAll();
+  ResetScene();
   for (const TPathRow& Row : Path)
     for (int N = Row.First; N <= Row.Last; ++N) {
-      FrameCount = N;
-      const double E0 = CameraElevation, A0 = CameraAzimuth, D0 = CameraDistance;
+      Motion.FrameCount = N;
+      const double E0 = Motion.CameraElevation, A0 = Motion.CameraAzimuth, D0 = Motion.CameraDistance;
       StepCameraTour();
       ASSERT_EQ(ObservedMotion(E0, A0, D0), Row.Motion) << "frame " << N;
     }
@@ -125,16 +126,16 @@ TEST(CameraTour, ReachesTheTablesValues) {
       {971, 3.295, -2.435, 245}, {1049, 3.1, -2.435, 245},  {1528, 3.1, 2.355, 245},
       {1713, 3.1, 2.355, 60},    {3000, 3.1, 2.355, 60},
   };
-  ResetAll();
+  ResetScene();
   int N = 0;
   for (const TReached& C : Checkpoints) {
     for (; N <= C.AfterFrame; ++N) {
-      FrameCount = N;
+      Motion.FrameCount = N;
       StepCameraTour();
     }
-    EXPECT_NEAR(CameraElevation, C.Elevation, 1e-9) << "after frame " << C.AfterFrame;
-    EXPECT_NEAR(CameraAzimuth, C.Azimuth, 1e-9) << "after frame " << C.AfterFrame;
-    EXPECT_NEAR(CameraDistance, C.Distance, 1e-9) << "after frame " << C.AfterFrame;
+    EXPECT_NEAR(Motion.CameraElevation, C.Elevation, 1e-9) << "after frame " << C.AfterFrame;
+    EXPECT_NEAR(Motion.CameraAzimuth, C.Azimuth, 1e-9) << "after frame " << C.AfterFrame;
+    EXPECT_NEAR(Motion.CameraDistance, C.Distance, 1e-9) << "after frame " << C.AfterFrame;
   }
 }
 
@@ -151,26 +152,26 @@ class PhaseBReturn : public ::testing::TestWithParam<TReturnCase> {};
 
 TEST_P(PhaseBReturn, TourPullsTheDistanceBack) {
   const TReturnCase& C = GetParam();
-  ResetAll();
+  ResetScene();
   for (int N = 0; N < 1800; ++N) {
-    FrameCount = N;
+    Motion.FrameCount = N;
     StepCameraTour();
   }
-  ASSERT_NEAR(CameraDistance, 60, 1e-9);
+  ASSERT_NEAR(Motion.CameraDistance, 60, 1e-9);
   TForm1 Form;
   UpdateEye();  // the flags a frame would have left: neither box
   Form.OnKeyDown(C.Key, 0);
-  EXPECT_EQ(CameraDistance, C.DistanceAfterKey);
+  EXPECT_EQ(Motion.CameraDistance, C.DistanceAfterKey);
   int N = 1800;
   for (int I = 0; I < C.FramesBack; ++I, ++N) {
-    EXPECT_NE(CameraDistance, C.RestDistance) << "back too early, after " << I << " frames";
-    FrameCount = N;
+    EXPECT_NE(Motion.CameraDistance, C.RestDistance) << "back too early, after " << I << " frames";
+    Motion.FrameCount = N;
     StepCameraTour();
   }
-  EXPECT_EQ(CameraDistance, C.RestDistance);
-  FrameCount = N;
+  EXPECT_EQ(Motion.CameraDistance, C.RestDistance);
+  Motion.FrameCount = N;
   StepCameraTour();
-  EXPECT_EQ(CameraDistance, C.RestDistance) << "the tour kept moving after coming back";
+  EXPECT_EQ(Motion.CameraDistance, C.RestDistance) << "the tour kept moving after coming back";
   EXPECT_EQ(Form.CloseCount(), 0);
 }
 
@@ -194,16 +195,16 @@ class KeyRules : public ::testing::TestWithParam<TKeyCase> {};
 
 TEST_P(KeyRules, ChangeTheStateAsListed) {
   const TKeyCase& C = GetParam();
-  ResetAll();
-  CameraDistance = 120;
-  SavedDistance = 7;
-  TooFar = C.TooFarFlag;
-  TooClose = C.TooCloseFlag;
+  ResetScene();
+  Motion.CameraDistance = 120;
+  Motion.SavedDistance = 7;
+  Motion.TooFar = C.TooFarFlag;
+  Motion.TooClose = C.TooCloseFlag;
   TForm1 Form;
   Form.OnKeyDown(C.Key, 0);
-  EXPECT_EQ(CameraDistance, C.DistanceAfter);
-  EXPECT_EQ(SavedDistance, C.SavedAfter);
-  EXPECT_EQ(PlanetsRunning, C.PlanetsAfter);
+  EXPECT_EQ(Motion.CameraDistance, C.DistanceAfter);
+  EXPECT_EQ(Motion.SavedDistance, C.SavedAfter);
+  EXPECT_EQ(Motion.Planets.PlanetsRunning, C.PlanetsAfter);
   EXPECT_EQ(Form.CloseCount(), C.Closes);
 }
 
@@ -225,24 +226,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(KeyRules, PTwiceRestores) {
-  ResetAll();
+  ResetScene();
   TForm1 Form;
   Form.OnKeyDown(80, 0);
   Form.OnKeyDown(80, 0);
-  EXPECT_TRUE(PlanetsRunning);
+  EXPECT_TRUE(Motion.Planets.PlanetsRunning);
 }
 
 TEST(KeyRules, EveryRepeatCounts) {
-  ResetAll();
-  CameraDistance = 200;
+  ResetScene();
+  Motion.CameraDistance = 200;
   TForm1 Form;
   for (int I = 0; I < 3; ++I) Form.OnKeyDown(38, 0);  // as auto-repeat delivers them
-  EXPECT_EQ(CameraDistance, 170);
-  EXPECT_EQ(SavedDistance, 170);
+  EXPECT_EQ(Motion.CameraDistance, 170);
+  EXPECT_EQ(Motion.SavedDistance, 170);
 }
 
 TEST(KeyRules, EscClosesOnceWhenRepeated) {
-  ResetAll();
+  ResetScene();
   TForm1 Form;
   Form.OnKeyDown(27, 0);
   Form.OnKeyDown(27, 0);
@@ -264,18 +265,18 @@ class MouseRules : public ::testing::TestWithParam<TMouseCase> {};
 
 TEST_P(MouseRules, ChangeTheStateAsListed) {
   const TMouseCase& C = GetParam();
-  ResetAll();
-  SavedDistance = C.Saved;
-  TooFar = C.TooFarFlag;
-  TooClose = C.TooCloseFlag;
+  ResetScene();
+  Motion.SavedDistance = C.Saved;
+  Motion.TooFar = C.TooFarFlag;
+  Motion.TooClose = C.TooCloseFlag;
   TForm1 Form;
   Form.OnMouseDown(TMouseButton::mbLeft, C.Shift, C.X, C.Y);  // presses change nothing
-  EXPECT_EQ(CameraAzimuth, 0.7);
+  EXPECT_EQ(Motion.CameraAzimuth, 0.7);
   Form.OnMouseMove(C.Shift, C.X, C.Y);
-  EXPECT_DOUBLE_EQ(CameraAzimuth, C.AzimuthAfter);
-  EXPECT_DOUBLE_EQ(CameraElevation, C.ElevationAfter);
-  EXPECT_DOUBLE_EQ(CameraDistance, C.DistanceAfter);
-  EXPECT_EQ(SavedDistance, C.Saved);  // moves never record the distance
+  EXPECT_DOUBLE_EQ(Motion.CameraAzimuth, C.AzimuthAfter);
+  EXPECT_DOUBLE_EQ(Motion.CameraElevation, C.ElevationAfter);
+  EXPECT_DOUBLE_EQ(Motion.CameraDistance, C.DistanceAfter);
+  EXPECT_EQ(Motion.SavedDistance, C.Saved);  // moves never record the distance
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"ScreenshotFramesTwoFields", {"--screenshot", "%d-%d.png", "--screenshot-frames", "1,2"}, A::UsageError},
         TCase{"ScreenshotFramesBadField", {"--screenshot", "%s.png", "--screenshot-frames", "1,2"}, A::UsageError},
         TCase{"ScreenshotFramesLonePercent", {"--screenshot", "a%", "--screenshot-frames", "1"}, A::UsageError},
+        // Zero-padding to no digits at all is no width.
+        TCase{"ScreenshotFramesZeroWidth", {"--screenshot", "%00d.png", "--screenshot-frames", "1,2"}, A::UsageError},
         TCase{"ScreenshotFramesZero", {"--screenshot", "%d.png", "--screenshot-frames", "0,2"}, A::UsageError},
         TCase{"ScreenshotFramesEmptyItem", {"--screenshot", "%d.png", "--screenshot-frames", "1,,2"}, A::UsageError},
         TCase{"ScreenshotFramesTrailingComma", {"--screenshot", "%d.png", "--screenshot-frames", "1,"}, A::UsageError},

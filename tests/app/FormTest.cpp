@@ -11,8 +11,7 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/Screenshot.h"
 #include "platform/Video.h"
-#include "render/AnimationState.h"
-#include "render/Camera.h"
+#include "render/SceneState.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +28,7 @@ class FormTest : public ::testing::Test {
     fs::copy(Assets, Dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Every case starts from the process's start values, whatever ran before it.
-    ResetCameraState();
-    ResetAnimationState();
+    ResetScene();
     Box = std::make_unique<TRecordingMessageBox>();
     WorkingDir = std::make_unique<TScopedWorkingDir>(Dir.Path());
   }
@@ -54,22 +52,23 @@ TEST_F(FormTest, MissingMusicStopsStartUpBeforeAnyGLState) {
     EXPECT_NE(std::string(Error.what()).find("orvel.mp3"), std::string::npos) << Error.what();
   }
   EXPECT_FALSE(Form.HasRenderingContext());
-  EXPECT_EQ(RC, nullptr);
+  EXPECT_EQ(Form.RenderingContext(), nullptr);
   EXPECT_FALSE(Form.Window.HasNativeWindow()) << "Init ran";
   // A tick after such a start-up draws nothing and counts nothing.
   Form.Timer1Timer();
-  EXPECT_EQ(FrameCount, 0);
+  EXPECT_EQ(SceneMotion.FrameCount, 0);
   Form.Close();
   EXPECT_EQ(Form.CloseCount(), 1);
 }
 
 TEST_F(FormTest, StartUpSetsWindowStateAndGL) {
-  // Values a previous run could have left; Init sets them all back.
-  CameraDistance = 1;
-  TooFar = TooClose = true;
-  PlanetsRunning = false;
-  FrameCount = 77;
-  EarthAngle = 5;
+  // Values a previous run could have left; start-up sets them all back.
+  TSceneMotion& Motion = SceneMotion;
+  Motion.CameraDistance = 1;
+  Motion.TooFar = Motion.TooClose = true;
+  Motion.Planets.PlanetsRunning = false;
+  Motion.FrameCount = 77;
+  Motion.Planets.EarthAngle = 5;
 
   TForm1 Form;
   Form.FormCreate();
@@ -86,14 +85,14 @@ TEST_F(FormTest, StartUpSetsWindowStateAndGL) {
   EXPECT_EQ(Bounds.Width, Screen.Width);
   EXPECT_EQ(Bounds.Height, Screen.Height);
 
-  EXPECT_EQ(CameraDistance, 200.0);
-  EXPECT_EQ(CameraAzimuth, 0.7);
-  EXPECT_EQ(CameraElevation, 1.9);
-  EXPECT_FALSE(TooFar);
-  EXPECT_FALSE(TooClose);
-  EXPECT_TRUE(PlanetsRunning);
-  EXPECT_EQ(FrameCount, 0);
-  EXPECT_EQ(EarthAngle, 0);
+  EXPECT_EQ(Motion.CameraDistance, 200.0);
+  EXPECT_EQ(Motion.CameraAzimuth, 0.7);
+  EXPECT_EQ(Motion.CameraElevation, 1.9);
+  EXPECT_FALSE(Motion.TooFar);
+  EXPECT_FALSE(Motion.TooClose);
+  EXPECT_TRUE(Motion.Planets.PlanetsRunning);
+  EXPECT_EQ(Motion.FrameCount, 0);
+  EXPECT_EQ(Motion.Planets.EarthAngle, 0);
 
   EXPECT_TRUE(GL.glIsEnabled(GL_DEPTH_TEST));
   EXPECT_TRUE(GL.glIsEnabled(GL_LIGHTING));
@@ -103,9 +102,12 @@ TEST_F(FormTest, StartUpSetsWindowStateAndGL) {
   EXPECT_EQ(Value, GL_MODELVIEW);
   GL.glGetIntegerv(GL_ACTIVE_TEXTURE, &Value);
   EXPECT_EQ(Value, GL_TEXTURE0);
+  // The drawing area's size, read once the context exists, is the window's.
+  const TRect Client = Form.Window.ClientRect();
+  EXPECT_EQ(Form.ClientWidth(), Client.Width);
+  EXPECT_EQ(Form.ClientHeight(), Client.Height);
   GLint Viewport[4];
   GL.glGetIntegerv(GL_VIEWPORT, Viewport);
-  const TRect Client = Form.Window.ClientRect();
   EXPECT_EQ(Viewport[2], Client.Width);
   EXPECT_EQ(Viewport[3], Client.Height);
   // gluPerspective(60, W / H, 0.05, 2000).
@@ -120,8 +122,8 @@ TEST_F(FormTest, StartUpSetsWindowStateAndGL) {
   EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_CUBE_MAP));
 
   Form.Close();
-  EXPECT_EQ(RC, nullptr);
-  EXPECT_EQ(DC, nullptr);
+  EXPECT_EQ(Form.RenderingContext(), nullptr);
+  EXPECT_EQ(Form.DeviceContext(), nullptr);
   EXPECT_FALSE(Form.HasRenderingContext());
 }
 
@@ -131,7 +133,7 @@ TEST_F(FormTest, FramesCountAndLeaveTheStateAsFound) {
   ASSERT_TRUE(Form.HasRenderingContext());
   for (int I = 1; I <= 23; ++I) {
     Form.Timer1Timer();
-    ASSERT_EQ(FrameCount, I);
+    ASSERT_EQ(SceneMotion.FrameCount, I);
     GLint Program = -1;
     GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Program);
     EXPECT_EQ(Program, 0);
@@ -141,9 +143,9 @@ TEST_F(FormTest, FramesCountAndLeaveTheStateAsFound) {
     EXPECT_EQ(Mode, GL_MODELVIEW);
   }
   // The tour moves from n = 21 on, the 22nd frame: two elevation steps so far.
-  EXPECT_NEAR(CameraElevation, 1.9 + 2 * 0.005, 1e-12);
+  EXPECT_NEAR(SceneMotion.CameraElevation, 1.9 + 2 * 0.005, 1e-12);
   // The frame's eye came from the camera state.
-  EXPECT_DOUBLE_EQ(EyePos.Z, CameraDistance * std::sin(CameraElevation));
+  EXPECT_DOUBLE_EQ(SceneMotion.EyePos.Z, SceneMotion.CameraDistance * std::sin(SceneMotion.CameraElevation));
   Form.Close();
 }
 
@@ -155,9 +157,9 @@ TEST_F(FormTest, CloseRunsFormCloseOnce) {
   Form.OnCloseRequest();
   EXPECT_EQ(Form.CloseCount(), 1);
   // No frame after the close.
-  const int Frames = FrameCount;
+  const int Frames = SceneMotion.FrameCount;
   Form.OnTimer();
-  EXPECT_EQ(FrameCount, Frames);
+  EXPECT_EQ(SceneMotion.FrameCount, Frames);
 }
 
 TEST_F(FormTest, FramesLimitEndsTheLoopWithOneCloseAndTheScreenshotsAsked) {
@@ -169,8 +171,7 @@ TEST_F(FormTest, FramesLimitEndsTheLoopWithOneCloseAndTheScreenshotsAsked) {
   ASSERT_TRUE(Form.HasRenderingContext());
   const TRect Client = Form.Window.ClientRect();
   Form.ShowAndRun();
-  EXPECT_EQ(Form.FramesRendered(), 3);
-  EXPECT_EQ(FrameCount, 3);
+  EXPECT_EQ(SceneMotion.FrameCount, 3);
   EXPECT_EQ(Form.CloseCount(), 1);
   ASSERT_TRUE(Form.ScreenshotWritten());
   const TRgbImage Shot = ReadPng(Dir.File("shot.png"));

@@ -17,6 +17,7 @@
 #include "models/Unit3DS.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
+#include "render/Scene.h"
 #include "tests/assets/GeneratedOutput.h"
 #include "tests/support/TestSupport.h"
 #include "textures/Textures.h"
@@ -58,7 +59,8 @@ const std::vector<TExpectedModel> ExpectedModels = {
 };
 
 // How the scene places each body: orbit value r (the body circles at r * sqrt 2), scale, and
-// whether it gets the extra quarter turn about x. The Moon's values are in the Earth's frame.
+// whether it gets the extra quarter turn about x; read from the scene's own table. The sun
+// stands at the origin at its model's size (DrawSun moves and scales nothing).
 struct TPlacement {
   const char* File;
   double Orbit;
@@ -66,12 +68,24 @@ struct TPlacement {
   bool Turned;
 };
 
-const std::vector<TPlacement> Bodies = {
-    {"sun.3ds", 0, 1.0, false},        {"mercury.3ds", 19.4, 0.0185, false}, {"venus.3ds", 25.8, 0.047, false},
-    {"earth.3ds", 29.8, 0.1, false},   {"mars.3ds", 27, 0.0235, false},      {"jupiter.3ds", 45.9, 0.59, true},
-    {"saturn.3ds", 78, 0.47, true},    {"uran.3ds", 100, 0.2, false},         {"neptun.3ds", 130, 0.19, false},
-};
-const TPlacement MoonPlacement = {"moon.3ds", 12 * 0.1, 0.1 * 0.1, false};
+std::vector<TPlacement> ScenePlacements() {
+  std::vector<TPlacement> Bodies = {{"sun.3ds", 0, 1.0, false}};
+  for (const TBodyPlacement& Body : BodyPlacements)
+    Bodies.push_back({ModelFiles[Body.Slot], Body.Radius, Body.Scale, Body.Upright});
+  return Bodies;
+}
+const std::vector<TPlacement> Bodies = ScenePlacements();
+
+// The Moon's values in world units: its orbit and scale in the Earth's frame, times the
+// Earth's scale.
+TPlacement MoonInWorld() {
+  for (const TBodyPlacement& Body : BodyPlacements)
+    if (Body.Slot == 6)
+      return {ModelFiles[MoonPlacement.Slot], double(MoonPlacement.Radius) * Body.Scale,
+              double(MoonPlacement.Scale) * Body.Scale, false};
+  return {};
+}
+const TPlacement Moon = MoonInWorld();
 
 struct TPoint {
   double X = 0, Y = 0, Z = 0;
@@ -90,6 +104,17 @@ TPoint Placed(const TVector3& V, double Scale, bool Turned) {
   if (Turned) P = QuarterTurn(P);
   return {P.X * Scale, P.Y * Scale, P.Z * Scale};
 }
+
+// A loaded vertex in world coordinates, placed as DrawTable or a teapot (with its spin at 0)
+// places its model.
+TPoint InWorld(const TVector3& V, const TModelPlacement& At) {
+  const TPoint P = Placed(V, At.Scale, true);
+  return {At.X + P.X, At.Y + P.Y, At.Z + P.Z};
+}
+
+// The vertical world line a teapot spins about, as (x, y): its model's y axis through
+// (SpinX, 0, SpinZ), after the quarter turn and before the scale.
+TPoint SpinAxis(const TModelPlacement& At) { return {At.X + At.SpinX, At.Y - At.SpinZ, 0}; }
 
 // The middle of the object's bounding box: the centre of a sphere or of a turned body (a
 // mean of the vertices would lean towards the seam, whose vertices come twice).
@@ -234,7 +259,7 @@ TEST_F(GeneratedAssets, RoomBitmapsAre24BitAndAtMost512) {
 // the loader's normals point out of the surface.
 TEST_F(GeneratedAssets, BodiesStandWithPolesUpAndNormalsOutwards) {
   std::vector<TPlacement> All = Bodies;
-  All.push_back(MoonPlacement);
+  All.push_back(Moon);
   for (const TPlacement& Body : All) {
     SCOPED_TRACE(Body.File);
     const auto Model = Load(Body.File);
@@ -281,45 +306,46 @@ TEST_F(GeneratedAssets, TableStandsOnTheFloorAndTheTeapotOnTheTable) {
   double Lowest = 1e9, Highest = -1e9, TopX0 = 1e9, TopX1 = -1e9, TopY0 = 1e9, TopY1 = -1e9;
   for (const auto& Object : Table->Objects)
     for (const TVector3& V : Object->Vertices) {
-      const TPoint P = Placed(V, 10.0, true);
-      Lowest = std::min(Lowest, -100 + P.Z);
+      const TPoint P = InWorld(V, TablePlacement);
+      Lowest = std::min(Lowest, P.Z);
       if (Object->Name != "TableTop") continue;
-      Highest = std::max(Highest, -100 + P.Z);
-      TopX0 = std::min(TopX0, 150 + P.X);
-      TopX1 = std::max(TopX1, 150 + P.X);
-      TopY0 = std::min(TopY0, -70 + P.Y);
-      TopY1 = std::max(TopY1, -70 + P.Y);
+      Highest = std::max(Highest, P.Z);
+      TopX0 = std::min(TopX0, P.X);
+      TopX1 = std::max(TopX1, P.X);
+      TopY0 = std::min(TopY0, P.Y);
+      TopY1 = std::max(TopY1, P.Y);
     }
   EXPECT_NEAR(Lowest, -305.0, 0.5);
-  EXPECT_NEAR(Highest, -60.0, 0.5);
+  EXPECT_NEAR(Highest, Teapot1Placement.Z, 0.5);
 
   const auto Teapot = Load("teapot.3ds");
+  const TPoint Axis = SpinAxis(Teapot1Placement);
   double Bottom = 1e9, Top = -1e9, Reach = 0;
   TPoint Knob;
   for (const auto& Object : Teapot->Objects)
     for (const TVector3& V : Object->Vertices) {
-      // The first teapot with its spin at 0: translate (120, 0, -60), quarter turn, scale 1.5.
-      const TPoint P = Placed(V, 1.5, true);
-      const TPoint World{120 + P.X, P.Y, -60 + P.Z};
+      const TPoint World = InWorld(V, Teapot1Placement);
       Bottom = std::min(Bottom, World.Z);
       if (World.Z > Top) {
         Top = World.Z;
         Knob = World;
       }
-      Reach = std::max(Reach, std::hypot(World.X - 124.0, World.Y + 4.0));
+      Reach = std::max(Reach, std::hypot(World.X - Axis.X, World.Y - Axis.Y));
     }
   // Whichever way it has turned, the whole teapot is over the table top.
-  EXPECT_TRUE(124 - Reach > TopX0 && 124 + Reach < TopX1 && -4 - Reach > TopY0 && -4 + Reach < TopY1) << Reach;
+  EXPECT_TRUE(Axis.X - Reach > TopX0 && Axis.X + Reach < TopX1 && Axis.Y - Reach > TopY0 &&
+              Axis.Y + Reach < TopY1)
+      << Reach;
   EXPECT_NEAR(Bottom, Highest, 0.05);  // standing on the top, not in it
   // The cube map is captured from (120, 0, -40): the teapot must stay below it.
   EXPECT_LT(Top, -42.0);
-  // The knob sits on the spin axis, the vertical line through (124, -4).
-  EXPECT_NEAR(Knob.X, 124.0, 0.05);
-  EXPECT_NEAR(Knob.Y, -4.0, 0.05);
+  // The knob sits on the spin axis.
+  EXPECT_NEAR(Knob.X, Axis.X, 0.05);
+  EXPECT_NEAR(Knob.Y, Axis.Y, 0.05);
   // And the body is centred on it, so the teapot turns in place.
   const TPoint Body = Centre(*Teapot->Objects[0]);
-  EXPECT_NEAR(1.5 * Body.X, 4.0, 0.05);
-  EXPECT_NEAR(1.5 * Body.Z, 4.0, 0.05);
+  EXPECT_NEAR(Teapot1Placement.Scale * Body.X, Teapot1Placement.SpinX, 0.05);
+  EXPECT_NEAR(Teapot1Placement.Scale * Body.Z, Teapot1Placement.SpinZ, 0.05);
   // The body is a convex shell: every normal points away from its middle.
   const T3DObject& Shell = *Teapot->Objects[0];
   for (size_t i = 0; i < Shell.Vertices.size(); ++i)
@@ -327,13 +353,13 @@ TEST_F(GeneratedAssets, TableStandsOnTheFloorAndTheTeapotOnTheTable) {
 }
 
 // The second teapot is placed 40 units above the first: something on the table carries it.
-// Under its spin axis (104, -44) the highest surface of the table model is its floor, and
-// that surface is wide enough to hold the teapot's body.
+// Under its spin axis the highest surface of the table model is its floor, and that surface
+// is wide enough to hold the teapot's body.
 TEST_F(GeneratedAssets, TheSecondTeapotStandsOnTheTable) {
   const auto Teapot = Load("teapot.3ds");
   double Bottom = 1e9;
   for (const auto& Object : Teapot->Objects)
-    for (const TVector3& V : Object->Vertices) Bottom = std::min(Bottom, -20 + Placed(V, 1.5, true).Z);
+    for (const TVector3& V : Object->Vertices) Bottom = std::min(Bottom, InWorld(V, Teapot2Placement).Z);
   const auto Table = Load("stol.3ds");
   // The highest face of the table model over each of a few points round the axis.
   auto SurfaceAt = [&](double X, double Y) {
@@ -342,10 +368,7 @@ TEST_F(GeneratedAssets, TheSecondTeapotStandsOnTheTable) {
       for (const TFace& F : Object->Faces) {
         TPoint C[3];
         const int32_t K[3] = {F.A, F.B, F.C};
-        for (int I = 0; I < 3; ++I) {
-          const TPoint P = Placed(Object->Vertices[static_cast<size_t>(K[I])], 10.0, true);
-          C[I] = {150 + P.X, -70 + P.Y, -100 + P.Z};
-        }
+        for (int I = 0; I < 3; ++I) C[I] = InWorld(Object->Vertices[static_cast<size_t>(K[I])], TablePlacement);
         // Barycentric test in the xy plane; a vertical face has no area there.
         const double D = (C[1].Y - C[2].Y) * (C[0].X - C[2].X) + (C[2].X - C[1].X) * (C[0].Y - C[2].Y);
         if (std::fabs(D) < 1e-9) continue;
@@ -356,9 +379,10 @@ TEST_F(GeneratedAssets, TheSecondTeapotStandsOnTheTable) {
       }
     return Height;
   };
+  const TPoint Axis = SpinAxis(Teapot2Placement);
   for (const auto& Offset : {std::pair<double, double>{0, 0}, {5, 0}, {-5, 0}, {0, 5}, {0, -5}}) {
     SCOPED_TRACE(std::to_string(Offset.first) + ", " + std::to_string(Offset.second));
-    EXPECT_NEAR(SurfaceAt(104 + Offset.first, -44 + Offset.second), Bottom, 0.05);
+    EXPECT_NEAR(SurfaceAt(Axis.X + Offset.first, Axis.Y + Offset.second), Bottom, 0.05);
   }
 }
 
@@ -373,9 +397,9 @@ TEST_F(GeneratedAssets, BodiesKeepClearOfEachOther) {
     WorldRadius[Body.File] = Largest * Body.Scale;
     OrbitRadius[Body.File] = Body.Orbit * std::sqrt(2.0);
   }
-  const auto Moon = Load(MoonPlacement.File);
-  const double MoonRadius = Radius(*Moon->Objects[0]) * MoonPlacement.Scale;
-  const double MoonOrbit = MoonPlacement.Orbit * std::sqrt(2.0);
+  const auto MoonModel = Load(Moon.File);
+  const double MoonRadius = Radius(*MoonModel->Objects[0]) * Moon.Scale;
+  const double MoonOrbit = Moon.Orbit * std::sqrt(2.0);
   EXPECT_GT(MoonOrbit - MoonRadius, WorldRadius["earth.3ds"]);
   for (const TPlacement& A : Bodies)
     for (const TPlacement& B : Bodies) {

@@ -15,6 +15,7 @@
 #include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
 #include "render/RenderTargets.h"
+#include "render/SceneState.h"
 #include "render/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -41,7 +42,7 @@ std::vector<uint8_t> GlowImage(const TGlowCase& Case) {
 }
 
 void DefineBloomTexture(const std::vector<uint8_t>& Rgb) {
-  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+  GL.glBindTexture(GL_TEXTURE_2D, SceneResources.BloomTexture);
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, Rgb.data());
 }
@@ -58,7 +59,7 @@ std::vector<uint8_t> AddOverlay(void (*Draw)(), int Width, int Height) {
   GL.glEnable(GL_BLEND);
   GL.glBlendFunc(GL_ONE, GL_ONE);
   GL.glDisable(GL_DEPTH_TEST);
-  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
+  GL.glBindTexture(GL_TEXTURE_2D, SceneResources.BloomTexture);
   Draw();
   GL.glDisable(GL_BLEND);
   GL.glEnable(GL_DEPTH_TEST);
@@ -72,8 +73,10 @@ class GlowTiles : public GLTest, public ::testing::WithParamInterface<TGlowCase>
   void SetUp() override {
     GLTest::SetUp();
     ResetToStartupState();
+    ResetScene();
     CreateBloomTexture();
   }
+  void TearDown() override { ResetScene(); }
 };
 
 TEST_P(GlowTiles, AddTheSameLightAsTheWholeQuad) {
@@ -117,7 +120,9 @@ class GlowTilesLifetime : public GLTest {
   void SetUp() override {
     GLTest::SetUp();
     ResetToStartupState();
+    ResetScene();
   }
+  void TearDown() override { ResetScene(); }
 };
 
 TEST_F(GlowTilesLifetime, ANewBloomTextureIsDrawnWholeUntilItIsLookedAt) {
@@ -144,20 +149,14 @@ struct TLeftProgramCase {
 
 void PrintTo(const TLeftProgramCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-// No models and no room: the overlay is all the composite pass draws.
+// No models and no room: the overlay is all the composite pass draws. TextureCombProgram's
+// fragment shader does not compile, so the program does not link.
 class GlowOverlayUnderTheLeftProgram : public SceneGLTest,
                                        public ::testing::WithParamInterface<TLeftProgramCase> {
  protected:
   void SetUp() override {
     SceneGLTest::SetUp();
-    Working = TextureCombProgram;
-    TextureCombProgram = GL.glCreateProgram();  // attached to nothing, never linked
-  }
-  void TearDown() override {
-    GL.glDeleteProgram(TextureCombProgram);
-    TextureCombProgram = Working;
-    SceneGLTest::TearDown();
-    ResetToStartupState();
+    LoadShippedShadersWith({{"textureComb.frag", "void main() { gl_FragColor = ; }\n"}});
   }
   // Grey, then Draw with the case's program and texturing current.
   std::vector<uint8_t> Picture(void (*Draw)()) {
@@ -173,7 +172,6 @@ class GlowOverlayUnderTheLeftProgram : public SceneGLTest,
     Draw();
     return ReadPixels(ContextSize, ContextSize);
   }
-  GLuint Working = 0;
 };
 
 TEST_P(GlowOverlayUnderTheLeftProgram, AddsWhatTheWholeQuadAdds) {
@@ -198,8 +196,9 @@ TEST_P(GlowOverlayUnderTheLeftProgram, AddsWhatTheWholeQuadAdds) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, GlowOverlayUnderTheLeftProgram,
     ::testing::Values(
-        TLeftProgramCase{"VerticalBloomProgram", [] { return VerticalBloomProgram; }, true},
-        TLeftProgramCase{"TextureCombSphereProgram", [] { return TextureCombSphereProgram; }, true},
+        TLeftProgramCase{"VerticalBloomProgram", [] { return SceneResources.VerticalBloomProgram; }, true},
+        TLeftProgramCase{"TextureCombSphereProgram", [] { return SceneResources.TextureCombSphereProgram; },
+                         true},
         TLeftProgramCase{"FixedFunctionTextured", [] { return GLuint(0); }, true},
         TLeftProgramCase{"FixedFunctionUntextured", [] { return GLuint(0); }, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });

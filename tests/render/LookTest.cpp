@@ -1,38 +1,37 @@
-// The mirror teapot's surroundings are lit as the world is: the cube face that looks down
-// onto the table shows it as dark as a plain view from the same point, lit from the same
-// world direction, shows it. (The faces' views mirror the world; lit as back faces, or with
-// the light's direction stored for the camera's view, the table came out light orange.)
+// The mirror teapot's surroundings are lit as the world is: in the program's first frame the
+// cube face that looks down onto the table shows it as dark as a plain view from the same
+// point, lit from the same world direction, shows it. (The faces' views mirror the world; lit
+// as back faces, or with the light's direction stored for the camera's view, the table came
+// out light orange.)
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/Camera.h"
-#include "render/CubeMapPass.h"
+#include "render/Frame.h"
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
 #include "render/SceneLight.h"
-#include "render/Shaders.h"
+#include "render/SceneStartup.h"
+#include "render/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 #include "tests/support/ProgramHarness.h"
 
 namespace {
 
+// The program's scene, started as the program starts it, on the test's drawable.
 class ReflectedTable : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
     if (!ProgramBuilt()) GTEST_SKIP() << "the assets are not built";
-    ResetSceneState();
     ResetToStartupState();
-    EnsureShippedShaders();
     TScopedWorkingDir Cwd(BuiltAssetsDir());
-    LoadModels();
+    StartScene(ContextSize, ContextSize);
   }
   void TearDown() override {
-    ReleaseModels();
-    ResetSceneState();
+    ResetScene();
     ResetToStartupState();
   }
 };
@@ -49,19 +48,12 @@ double MiddleMean(const std::vector<uint8_t>& Rgb, int Side) {
 }
 
 TEST_F(ReflectedTable, IsAsDarkAsTheRealOne) {
-  // The camera's view and light 0 as the bloom pass leaves them; no glow to add.
-  GL.glLoadIdentity();
-  ApplyCameraView(UpdateEye());
-  SetLight0();
-  GL.glClearColor(0, 0, 0, 0);
-  GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-  GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, BloomTextureSize, BloomTextureSize);
-
-  CubeMapPass(-40, 0, 120);
+  // No glow to add: a glow that comes out of its last blur black.
+  LoadShippedShadersWith({{"vertical_bloom.frag", "void main() { gl_FragColor = vec4(0.0); }\n"}});
+  RenderFrame(ContextSize, ContextSize);
   // The face that looks down, towards world -z, onto the table top 20 units below.
   std::vector<uint8_t> Face(CubeFaceSize * CubeFaceSize * 3);
-  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, SceneResources.CubeMapTexture);
   GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
   GL.glGetTexImage(CubeFaceTargets[3], 0, GL_RGB, GL_UNSIGNED_BYTE, Face.data());
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
@@ -73,7 +65,7 @@ TEST_F(ReflectedTable, IsAsDarkAsTheRealOne) {
   GL.glLoadIdentity();
   GL.gluLookAt(120, 0, -40, 120, 0, -41, 0, 1, 0);
   SetLight0();
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   DrawTable();
   GL.glUseProgram(0);
   const std::vector<uint8_t> Plain = ReadPixels(CubeFaceSize, CubeFaceSize);

@@ -13,7 +13,6 @@
 
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
-#include "render/AnimationState.h"
 #include "render/BloomPass.h"
 #include "render/Camera.h"
 #include "render/CubeMapPass.h"
@@ -21,7 +20,7 @@
 #include "render/RenderTargets.h"
 #include "render/Room.h"
 #include "render/Scene.h"
-#include "render/Shaders.h"
+#include "render/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -119,9 +118,9 @@ const TCamera Cameras[] = {{0.3, 0.4}, {2.0, -0.5}, {3.5, 1.0}, {5.0, 0.1}, {1.0
 
 // Puts the scene's camera at Camera and returns the eye position (EyePos as UpdateEye sets it).
 TVec AimCamera(const TCamera& Camera) {
-  CameraDistance = 200;
-  CameraAzimuth = Camera.Azimuth;
-  CameraElevation = Camera.Elevation;
+  SceneMotion.CameraDistance = 200;
+  SceneMotion.CameraAzimuth = Camera.Azimuth;
+  SceneMotion.CameraElevation = Camera.Elevation;
   const TEyePos Eye = UpdateEye();
   return {Eye.X, Eye.Y, Eye.Z};
 }
@@ -156,35 +155,33 @@ class Mirror : public SceneGLTest {
     TTempDir Dir;
     WriteSphereModel(Dir.File("teapot.3ds"), SphereMesh("Mirror", {-80, 40, 0}, 16, 96, 48, false),
                      {200, 200, 200});
-    Models[12] = std::make_unique<T3DModel>();
-    ASSERT_TRUE(Models[12]->LoadFromFile(Dir.File("teapot.3ds")));
+    auto& Teapot = SceneResources.Models[12];
+    Teapot = std::make_unique<T3DModel>();
+    ASSERT_TRUE(Teapot->LoadFromFile(Dir.File("teapot.3ds")));
+    // The sphere stands still: the teapots' spin follows the planets.
+    SceneMotion.Planets.PlanetsRunning = false;
   }
   void TearDown() override {
-    if (RoomList) GL.glDeleteLists(RoomList, 1);
+    if (SceneResources.RoomList) GL.glDeleteLists(SceneResources.RoomList, 1);
     if (!Textures.empty()) GL.glDeleteTextures(static_cast<GLsizei>(Textures.size()), Textures.data());
     SceneGLTest::TearDown();
   }
   std::vector<GLuint> Textures;
 };
 
+// The environment stands in for the room; whole frames of the program show it in the mirror.
 TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
   ASSERT_NO_FATAL_FAILURE(LoadMirrorSphere());
-  RoomList = RecordEnvironmentList(Textures);
-  // A black glow: the overlay adds nothing, so the faces hold the environment alone.
-  std::vector<uint8_t> Black(256 * 256 * 3, 0);
-  GL.glBindTexture(GL_TEXTURE_2D, BloomTexture);
-  GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, Black.data());
-  PlanetsRunning = false;
-  const float Ambient[4] = {1, 1, 1, 0}, Direction[4] = {-8, 8, -16, 0};
-  GL.glLightfv(GL_LIGHT0, GL_AMBIENT, Ambient);
-  GL.glLightfv(GL_LIGHT0, GL_POSITION, Direction);
+  SceneResources.RoomList = RecordEnvironmentList(Textures);
+  // A glow that comes out of its last blur black: the overlay adds nothing, so the faces hold
+  // the environment alone.
+  LoadShippedShadersWith({{"vertical_bloom.frag", "void main() { gl_FragColor = vec4(0.0); }\n"}});
 
   int Covered[3][2] = {}, Checked = 0, Wrong = 0;
   std::ostringstream Examples;
   for (const TCamera& Camera : Cameras) {
     const TVec EyeAt = AimCamera(Camera);
-    CubeMapPass(-40, 0, 120);
-    DrawFinalView(ContextSize, ContextSize);  // with EyePos, which UpdateEye set
+    RenderFrame(ContextSize, ContextSize);  // the tour stands still in the first frames
     const std::vector<uint8_t> Image = ReadPixels(ContextSize, ContextSize);
 
     for (int Y = 0; Y < ContextSize; Y += 2)
@@ -237,9 +234,8 @@ TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
 // capture; here every face is one pale colour.
 TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
   ASSERT_NO_FATAL_FAILURE(LoadMirrorSphere());
-  PlanetsRunning = false;
   std::vector<uint8_t> Face(static_cast<size_t>(CubeFaceSize) * CubeFaceSize * 3, 240);
-  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, SceneResources.CubeMapTexture);
   for (GLenum Target : CubeFaceTargets)
     GL.glTexSubImage2D(Target, 0, 0, 0, CubeFaceSize, CubeFaceSize, GL_RGB, GL_UNSIGNED_BYTE, Face.data());
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
@@ -252,7 +248,7 @@ TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
     const TVec EyeAt = AimCamera(Camera);
     BloomPass();
     std::vector<uint8_t> Source(static_cast<size_t>(BloomTextureSize) * BloomTextureSize * 3);
-    GL.glBindTexture(GL_TEXTURE_2D, SceneTexture);
+    GL.glBindTexture(GL_TEXTURE_2D, SceneResources.SceneTexture);
     GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, Source.data());
     for (int Y = 0; Y < BloomTextureSize; ++Y)
@@ -287,7 +283,7 @@ TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
   EXPECT_EQ(EnvironmentColour[3], 0) << "the environment colour is left at its default";
   // A glow-source program that did not link cannot be made current after the mirror: the
   // draws that follow then take the fixed-function pipeline, not the mirror's program.
-  GL.glUseProgram(CubeProgram);
+  GL.glUseProgram(SceneResources.CubeProgram);
   DrawMirrorGlow(UpdateEye());
   GLint Current = -1;
   GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Current);

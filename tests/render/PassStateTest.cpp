@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/AnimationState.h"
 #include "render/BloomPass.h"
 #include "render/Camera.h"
 #include "render/CompositePass.h"
@@ -16,7 +15,7 @@
 #include "render/FullScreenQuad.h"
 #include "render/RenderTargets.h"
 #include "render/SceneLight.h"
-#include "render/Shaders.h"
+#include "render/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -74,13 +73,19 @@ TEST_F(PassState, FullScreenQuadLeavesBothMatricesAndTheModeAsFound) {
 }
 
 TEST_F(PassState, BloomPassLeavesTheSecondBlurTheBloomTextureAndTheFramesView) {
-  CameraDistance = 150, CameraAzimuth = 1.1, CameraElevation = 0.4;
+  // Distance 150, a quarter turn round z and 30 degrees up: the eye stands over the y axis,
+  // at 150 cos 30 = 129.904 out and 150 sin 30 = 75 up.
+  TSceneMotion& Motion = SceneMotion;
+  Motion.CameraDistance = 150, Motion.CameraAzimuth = M_PI / 2, Motion.CameraElevation = M_PI / 6;
   const TEyePos Eye = BloomPass();
-  EXPECT_DOUBLE_EQ(Eye.X, 150 * std::cos(1.1) * std::cos(0.4));
-  EXPECT_DOUBLE_EQ(Eye.Z, 150 * std::sin(0.4));
-  EXPECT_EQ(EyePos.X, Eye.X);
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), VerticalBloomProgram);
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), BloomTexture);
+  EXPECT_NEAR(Eye.X, 0, 1e-9);
+  EXPECT_NEAR(Eye.Y, 129.9038, 1e-4);
+  EXPECT_NEAR(Eye.Z, 75, 1e-9);
+  EXPECT_EQ(Motion.EyePos.X, Eye.X);
+  EXPECT_EQ(Motion.EyePos.Y, Eye.Y);
+  EXPECT_EQ(Motion.EyePos.Z, Eye.Z);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.VerticalBloomProgram);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), SceneResources.BloomTexture);
   GLint Viewport[4];
   GL.glGetIntegerv(GL_VIEWPORT, Viewport);
   EXPECT_EQ(Viewport[2], 256);
@@ -116,7 +121,7 @@ TEST_F(PassState, CompositePassLeavesBlendingOffDepthOnAndTheSphereProgram) {
   CompositePass();
   EXPECT_FALSE(GL.glIsEnabled(GL_BLEND));
   EXPECT_TRUE(GL.glIsEnabled(GL_DEPTH_TEST));
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), TextureCombSphereProgram);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.TextureCombSphereProgram);
   ExpectSameMatrices(Before, Matrices());
 }
 
@@ -126,9 +131,9 @@ TEST_F(PassState, CubeMapPassLeavesItsViewportAndTheCubeMapBoundButOff) {
   GL.glGetIntegerv(GL_VIEWPORT, Viewport);
   EXPECT_EQ(Viewport[2], 64);
   EXPECT_EQ(Viewport[3], 64);
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), TextureCombSphereProgram);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.TextureCombSphereProgram);
   EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_CUBE_MAP));
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_CUBE_MAP)), CubeMapTexture);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_CUBE_MAP)), SceneResources.CubeMapTexture);
   // Every face has been copied: six 64 x 64 RGB faces.
   for (GLenum Face : CubeFaceTargets) {
     GLint Format = 0, Width = 0;
@@ -142,17 +147,17 @@ TEST_F(PassState, CubeMapPassLeavesItsViewportAndTheCubeMapBoundButOff) {
 TEST_F(PassState, ReflectiveTeapotLeavesTheCubeProgramAndNoCubeMapBound) {
   UpdateEye();
   DrawReflectiveTeapot();
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), CubeProgram);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.CubeProgram);
   EXPECT_EQ(Integer(GL_TEXTURE_BINDING_CUBE_MAP), 0);
   for (GLenum Switch : {GL_TEXTURE_CUBE_MAP, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R})
     EXPECT_FALSE(GL.glIsEnabled(Switch)) << Switch;
   // The uniform was looked up and set from this frame's eye.
-  EXPECT_GE(CameraPosLocation, 0);
+  EXPECT_GE(SceneResources.CameraPosLocation, 0);
   float CameraPos[3] = {};
-  GL.glGetUniformfv(CubeProgram, CameraPosLocation, CameraPos);
-  EXPECT_EQ(CameraPos[0], static_cast<float>(EyePos.X));
-  EXPECT_EQ(CameraPos[1], static_cast<float>(EyePos.Y));
-  EXPECT_EQ(CameraPos[2], static_cast<float>(EyePos.Z));
+  GL.glGetUniformfv(SceneResources.CubeProgram, SceneResources.CameraPosLocation, CameraPos);
+  EXPECT_EQ(CameraPos[0], static_cast<float>(SceneMotion.EyePos.X));
+  EXPECT_EQ(CameraPos[1], static_cast<float>(SceneMotion.EyePos.Y));
+  EXPECT_EQ(CameraPos[2], static_cast<float>(SceneMotion.EyePos.Z));
 }
 
 TEST_F(PassState, AFrameLeavesProgramZeroTexturingOffBlendingOffDepthOnAndTheStackAsFound) {
@@ -173,13 +178,13 @@ TEST_F(PassState, AFrameLeavesProgramZeroTexturingOffBlendingOffDepthOnAndTheSta
     for (int I = 0; I < 16; ++I) EXPECT_EQ(After[I], Projection[I]) << I;
     // The final view's camera is still loaded.
     float View[16], Modelview[16];
-    ViewMatrix(EyePos, View);
+    ViewMatrix(SceneMotion.EyePos, View);
     GL.glGetFloatv(GL_MODELVIEW_MATRIX, Modelview);
     for (int I = 0; I < 16; ++I) EXPECT_FLOAT_EQ(Modelview[I], View[I]) << I;
     for (GLenum Generation : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R})
       EXPECT_FALSE(GL.glIsEnabled(Generation));
   }
-  EXPECT_EQ(FrameCount, 2);
+  EXPECT_EQ(SceneMotion.FrameCount, 2);
   EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -187,15 +192,15 @@ TEST_F(PassState, AFrameLeavesProgramZeroTexturingOffBlendingOffDepthOnAndTheSta
 // then the present with the finished picture and the reflective teapot's program still
 // current; program 0 only after it.
 TEST_F(PassState, AFrameTellsItsStagesInOrderAndPresentsBeforeProgramZero) {
-  FrameCount = 5;
+  SceneMotion.FrameCount = 5;
   std::vector<std::pair<int, int>> Seen;  // stage (3: present), FrameCount then
   GLint ProgramAtPresent = -1;
   TFrameHooks Hooks;
   Hooks.StageEnded = [&Seen](TFrameStage Stage) {
-    Seen.emplace_back(static_cast<int>(Stage), FrameCount);
+    Seen.emplace_back(static_cast<int>(Stage), SceneMotion.FrameCount);
   };
   Hooks.Present = [&] {
-    Seen.emplace_back(3, FrameCount);
+    Seen.emplace_back(3, SceneMotion.FrameCount);
     ProgramAtPresent = Integer(GL_CURRENT_PROGRAM);
   };
   RenderFrame(ContextSize, ContextSize, Hooks);
@@ -205,7 +210,7 @@ TEST_F(PassState, AFrameTellsItsStagesInOrderAndPresentsBeforeProgramZero) {
       {static_cast<int>(TFrameStage::FinalView), 6},
       {3, 6}};
   EXPECT_EQ(Seen, Want);
-  EXPECT_EQ(ProgramAtPresent, static_cast<GLint>(CubeProgram));
+  EXPECT_EQ(ProgramAtPresent, static_cast<GLint>(SceneResources.CubeProgram));
   EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), 0);
 }
 

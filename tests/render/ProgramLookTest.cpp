@@ -14,17 +14,15 @@
 #include "render/FullScreenQuad.h"
 #include "render/Room.h"
 #include "render/SceneLight.h"
-#include "render/Shaders.h"
+#include "render/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
 
-class ProgramLook : public GLTest {
+class ProgramLook : public SceneGLTest {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    EnsureShippedShaders();
+    SceneGLTest::SetUp();
     // Light 0 as the bloom pass sets it, shining from behind the viewer.
     GL.glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
     GL.glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
@@ -35,7 +33,7 @@ class ProgramLook : public GLTest {
   }
   void TearDown() override {
     if (!Textures.empty()) GL.glDeleteTextures(static_cast<GLsizei>(Textures.size()), Textures.data());
-    ResetToStartupState();
+    SceneGLTest::TearDown();
   }
   GLuint Texture(uint8_t R, uint8_t G, uint8_t B, uint8_t A) {
     Textures.push_back(MakeSolidTexture(R, G, B, A));
@@ -73,7 +71,7 @@ TEST_F(ProgramLook, TheOverlayQuadPassesTheTextureThrough) {
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels);
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   GL.glEnable(GL_BLEND);
   GL.glBlendFunc(GL_ONE, GL_ONE);
   GL.glDisable(GL_DEPTH_TEST);
@@ -90,7 +88,7 @@ TEST_F(ProgramLook, TheOverlayQuadPassesTheTextureThrough) {
 }
 
 TEST_F(ProgramLook, ABlackOverlayLeavesTheSceneUnchanged) {
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   GL.glColor3f(0.8f, 0.3f, 0.1f);
   DrawSquare(false, 0.3f, 0.2f, 0.9f);
   GL.glBindTexture(GL_TEXTURE_2D, Texture(90, 160, 220, 255));
@@ -113,13 +111,13 @@ TEST_F(ProgramLook, ABlackOverlayLeavesTheSceneUnchanged) {
 // earlier draws: a plain colour, a room texel (alpha 0), black, and nothing at all.
 struct TProgramCase {
   const char* Name;
-  GLuint* Program;
+  GLuint TSceneResources::*Program;
 };
 
 class StaleTexture : public ProgramLook, public ::testing::WithParamInterface<TProgramCase> {};
 
 TEST_P(StaleTexture, NeverTintsAnUntexturedObject) {
-  GL.glUseProgram(*GetParam().Program);
+  GL.glUseProgram(SceneResources.*GetParam().Program);
   // The default material (black), a blue one, and a bright one that the glow keeps.
   const float Colours[3][3] = {{0, 0, 0}, {0.2f, 0.4f, 0.9f}, {1.0f, 0.95f, 0.8f}};
   const GLuint Stale[] = {0, Texture(255, 0, 0, 255), Texture(128, 128, 128, 0), Texture(0, 0, 0, 255),
@@ -144,7 +142,7 @@ TEST_P(StaleTexture, NeverTintsAnUntexturedObject) {
 class TexturedObjects : public StaleTexture {};
 
 TEST_P(TexturedObjects, ShowTheirTexture) {
-  GL.glUseProgram(*GetParam().Program);
+  GL.glUseProgram(SceneResources.*GetParam().Program);
   // Light from the side, so no highlight covers the middle of the square.
   const float FromSide[4] = {0.6f, 0, 0.8f, 0};
   GL.glLightfv(GL_LIGHT0, GL_POSITION, FromSide);
@@ -166,14 +164,16 @@ TEST_P(TexturedObjects, ShowTheirTexture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StaleTexture,
-                         ::testing::Values(TProgramCase{"TextureComb", &TextureCombProgram},
-                                           TProgramCase{"TextureCombSphere", &TextureCombSphereProgram},
-                                           TProgramCase{"Bloom", &BloomProgram}),
+                         ::testing::Values(
+                             TProgramCase{"TextureComb", &TSceneResources::TextureCombProgram},
+                             TProgramCase{"TextureCombSphere", &TSceneResources::TextureCombSphereProgram},
+                             TProgramCase{"Bloom", &TSceneResources::BloomProgram}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 // The glow shows what gives light only; see OnlyWhatGivesLightGlows.
 INSTANTIATE_TEST_SUITE_P(Programs, TexturedObjects,
-                         ::testing::Values(TProgramCase{"TextureComb", &TextureCombProgram},
-                                           TProgramCase{"TextureCombSphere", &TextureCombSphereProgram}),
+                         ::testing::Values(
+                             TProgramCase{"TextureComb", &TSceneResources::TextureCombProgram},
+                             TProgramCase{"TextureCombSphere", &TSceneResources::TextureCombSphereProgram}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The room inherits whatever normal the last vertex before it left. Seen from inside, its
@@ -189,7 +189,7 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
   }
   const float Normals[4][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0.6f, -0.8f, 0}};
   std::vector<uint8_t> First;
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   GL.gluLookAt(0, 0, 0, 1, 0.4, 0.3, 0, 0, 1);
   for (const auto& N : Normals) {
     GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -206,7 +206,7 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
     }
   }
   // The same under the glow program: the walls never glow.
-  GL.glUseProgram(BloomProgram);
+  GL.glUseProgram(SceneResources.BloomProgram);
   for (const auto& N : Normals) {
     GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL.glNormal3f(N[0], N[1], N[2]);
@@ -214,11 +214,10 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
     const std::vector<uint8_t> Room = ReadPixels(ContextSize, ContextSize);
     EXPECT_EQ(*std::max_element(Room.begin(), Room.end()), 0);
   }
-  GL.glDeleteLists(RoomList, 1);
-  ResetRoomState();
+  GL.glDeleteLists(SceneResources.RoomList, 1);
 
   // Control: a textured object that is not the room does follow its normal.
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   GL.glLoadIdentity();
   GL.glBindTexture(GL_TEXTURE_2D, Texture(200, 200, 200, 255));
   std::vector<TColor> Lit;
@@ -231,7 +230,7 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
 }
 
 TEST_F(ProgramLook, OnlyWhatGivesLightGlows) {
-  GL.glUseProgram(BloomProgram);
+  GL.glUseProgram(SceneResources.BloomProgram);
   struct TSurface {
     uint8_t R, G, B, A;
     bool Glows;
@@ -267,7 +266,7 @@ TEST_F(ProgramLook, OnlyWhatGivesLightGlows) {
 // A white specular glint of a glossy material glows where it is strong; a dull material's
 // highlight does not.
 TEST_F(ProgramLook, StrongGlintsGlowAndDullHighlightsDoNot) {
-  GL.glUseProgram(BloomProgram);
+  GL.glUseProgram(SceneResources.BloomProgram);
   GL.glBindTexture(GL_TEXTURE_2D, Texture(250, 250, 250, 255));
   // Light 0 from behind the viewer on a square that faces the viewer: the half vector is
   // the normal, the glint at full strength.
@@ -307,7 +306,7 @@ TEST_P(Blur, SpreadsASpotSymmetricallyAlongItsAxisWithGaussianWeights) {
   GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
   GL.glViewport(0, 0, 256, 256);
-  GL.glUseProgram(Horizontal ? HorizontBloomProgram : VerticalBloomProgram);
+  GL.glUseProgram(Horizontal ? SceneResources.HorizontBloomProgram : SceneResources.VerticalBloomProgram);
   DrawFullScreenQuad();
   const std::vector<uint8_t> Image = ReadPixels(256, 256);
   auto At = [&](int Along, int Across) {
@@ -351,7 +350,7 @@ TEST_F(ProgramLook, TheBlurDoesNotWrapAroundTheEdges) {
   GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
   GL.glViewport(0, 0, 256, 256);
-  GL.glUseProgram(HorizontBloomProgram);
+  GL.glUseProgram(SceneResources.HorizontBloomProgram);
   DrawFullScreenQuad();
   const std::vector<uint8_t> Image = ReadPixels(256, 256);
   EXPECT_GT(Image[(128 * 256 + 250) * 3], 0);

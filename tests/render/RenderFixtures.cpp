@@ -2,20 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "platform/GLEntryPoints.h"
-#include "render/Frame.h"
+#include "render/SceneStartup.h"
+#include "render/SceneState.h"
 #include "render/Shaders.h"
 
 std::string ShippedShaderDir() { return std::string(ORRERY_SOURCE_DIR) + "/shaders"; }
 
-void EnsureShippedShaders() {
-  static bool Loaded = false;
-  if (Loaded) return;
+void CopyShippedShaderSources(const TTempDir& Dir) {
+  for (int K = 0; K < ShaderProgramCount; ++K)
+    for (const char* Name : {VertexShaderFiles[K], FragmentShaderFiles[K]})
+      std::filesystem::copy_file(ShippedShaderDir() + "/" + Name, Dir.File(Name));
+}
+
+void LoadShippedShaders() {
   TScopedWorkingDir Cwd(ShippedShaderDir());
   LoadShaders();
-  Loaded = true;
+}
+
+void LoadShippedShadersWith(const std::vector<std::pair<std::string, std::string>>& Replaced) {
+  TTempDir Dir;
+  CopyShippedShaderSources(Dir);
+  for (const auto& [Name, Text] : Replaced) Dir.Write(Name, Text);
+  TScopedWorkingDir Cwd(Dir.Path());
+  testing::internal::CaptureStderr();
+  LoadShaders();
+  testing::internal::GetCapturedStderr();
 }
 
 TColor ReadPixel(int X, int Y) {
@@ -170,13 +185,6 @@ std::vector<uint8_t> EncodeBmp32(const TTestImage& Image) {
 // ---- models and frames ----
 
 #include "assets/writers/ThreeDSWriter.h"
-#include "render/AnimationState.h"
-#include "render/Camera.h"
-#include "render/GlowTiles.h"
-#include "render/RenderTargets.h"
-#include "render/Room.h"
-#include "render/Scene.h"
-#include "render/ViewCulling.h"
 
 T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Centre, float Radius,
                         int Slices, int Stacks, bool WithTexCoords) {
@@ -227,22 +235,15 @@ void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
   Write3DSFile(Path, File);
 }
 
-void ResetSceneState() {
-  ResetCameraState();
-  ResetAnimationState();
-  ReleaseModels();
-  ResetRoomState();
-  ResetGlowTileState();
-  ResetViewCullingState();
-  ResetRenderTargetState();
-  CreateRenderTargets();
-}
-
 void SceneGLTest::SetUp() {
   GLTest::SetUp();
   ResetToStartupState();
-  ResetSceneState();
-  EnsureShippedShaders();
+  ResetScene();
+  SetStartupGLState(ContextSize, ContextSize);
+  LoadShippedShaders();
 }
 
-void SceneGLTest::TearDown() { ResetSceneState(); }
+void SceneGLTest::TearDown() {
+  ResetScene();
+  ResetToStartupState();
+}

@@ -1,5 +1,5 @@
 // Helpers shared by the render tests: the shipped shaders on the test context, pixel
-// read-back, small textures and room images, and a clean GL state between tests.
+// read-back, small textures and room images, and a clean GL state and scene between tests.
 #pragma once
 
 #include <GL/gl.h>
@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/writers/ThreeDSWriter.h"
@@ -18,9 +19,13 @@ constexpr int ContextSize = 512;
 // The folder that holds the twelve shader sources of the project.
 std::string ShippedShaderDir();
 
-// Builds the six programs from the shipped sources once per test program (the context lives
-// as long as the program).
-void EnsureShippedShaders();
+// Copies the twelve shipped shader sources into Dir.
+void CopyShippedShaderSources(const TTempDir& Dir);
+// Builds the six programs from the shipped sources into SceneResources.
+void LoadShippedShaders();
+// The same with some sources replaced: (file name, text) pairs. The compiler's complaints
+// about them are kept off standard error.
+void LoadShippedShadersWith(const std::vector<std::pair<std::string, std::string>>& Replaced);
 
 struct TColor {
   float R = 0, G = 0, B = 0;
@@ -61,14 +66,9 @@ T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Cen
 void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
                       const std::array<uint8_t, 3>& Diffuse, const std::string& TextureFile = "");
 
-// Process-wide scene state put back to its start, one reset per unit (camera, animation,
-// models, room, glow tiles, view culling, render targets), then the render targets created
-// afresh on the current context. The shader programs stay: they are built once per test
-// program (EnsureShippedShaders).
-void ResetSceneState();
-
-// A test on the scene from its start: the start-up GL state, the scene's state reset and the
-// shipped programs built; the scene's state reset again afterwards.
+// A test on the scene from its start: the scene reset (ResetScene), the start-up GL state and
+// render targets for the test's drawable, and the shipped programs built; no models and no
+// room unless the test loads them. The scene is reset again afterwards.
 class SceneGLTest : public GLTest {
  protected:
   void SetUp() override;

@@ -28,14 +28,17 @@ class RenderTargets : public GLTest {
   void SetUp() override {
     GLTest::SetUp();
     ResetToStartupState();
+    ResetScene();
   }
+  void TearDown() override { ResetScene(); }
 };
 
 TEST_F(RenderTargets, ThreeBloomTargetsAre256SquareRgbWithLinearFilters) {
   CreateBloomTexture();
   CreateBlurTexture();
   CreateSceneTexture();
-  const std::set<GLuint> Names = {BloomTexture, BlurTexture, SceneTexture};
+  const TSceneResources& R = SceneResources;
+  const std::set<GLuint> Names = {R.BloomTexture, R.BlurTexture, R.SceneTexture};
   EXPECT_EQ(Names.size(), 3u);
   for (GLuint Name : Names) {
     ASSERT_NE(Name, 0u);
@@ -57,10 +60,10 @@ TEST_F(RenderTargets, ThreeBloomTargetsAre256SquareRgbWithLinearFilters) {
 
 TEST_F(RenderTargets, CubeMapHasSixRgbaFacesWithMipmapsAndReflectionGenerationOff) {
   CreateCubeMapTexture();
-  ASSERT_NE(CubeMapTexture, 0u);
+  ASSERT_NE(SceneResources.CubeMapTexture, 0u);
   GLint Bound = 0;
   GL.glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &Bound);
-  EXPECT_EQ(static_cast<GLuint>(Bound), CubeMapTexture);
+  EXPECT_EQ(static_cast<GLuint>(Bound), SceneResources.CubeMapTexture);
   EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_CUBE_MAP));
   for (GLenum Coordinate : {GL_S, GL_T, GL_R}) {
     GLint Mode = 0;
@@ -93,7 +96,7 @@ TEST_F(RenderTargets, AFaceCopyReplacesItsImageAndRebuildsItsMipmaps) {
   GL.glClearColor(0.2f, 0.6f, 1.0f, 1.0f);
   GL.glViewport(0, 0, 64, 64);
   GL.glClear(GL_COLOR_BUFFER_BIT);
-  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, SceneResources.CubeMapTexture);
   GL.glCopyTexSubImage2D(CubeFaceTargets[3], 0, 0, 0, 0, 0, 64, 64);
   EXPECT_EQ(LevelParameter(CubeFaceTargets[3], 0, GL_TEXTURE_INTERNAL_FORMAT), GL_RGB);
   EXPECT_EQ(LevelParameter(CubeFaceTargets[3], 1, GL_TEXTURE_WIDTH), 32);
@@ -117,7 +120,7 @@ TEST_F(RenderTargets, FaceCopiesBetweenBeginAndEndEndWithEveryChainRebuilt) {
   GL.glDisable(GL_LIGHTING);
   GL.glDisable(GL_DEPTH_TEST);
   GL.glViewport(0, 0, 64, 64);
-  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, CubeMapTexture);
+  GL.glBindTexture(GL_TEXTURE_CUBE_MAP, SceneResources.CubeMapTexture);
   const auto FaceColour = [](int I, int C) { return 40 * I + 20 + 60 * C; };  // 20 .. 260
   BeginCubeFaceCopies();
   for (int I = 0; I < 6; ++I) {

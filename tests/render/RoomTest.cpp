@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
 #include "render/Room.h"
+#include "render/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -49,8 +50,9 @@ class Room : public GLTest {
   void SetUp() override {
     GLTest::SetUp();
     ResetToStartupState();
-    ResetRoomState();
+    ResetScene();
   }
+  void TearDown() override { ResetScene(); }
 };
 
 struct TDepthCase {
@@ -153,9 +155,9 @@ TEST_F(Room, BuildRecordsOneListAndDrawingLeavesTheWallpaperBound) {
     TScopedWorkingDir Cwd(Dir.Path());
     BuildRoom();
   }
-  ASSERT_NE(RoomList, 0u);
-  EXPECT_TRUE(GL.glIsList(RoomList));
-  EXPECT_NE(RoomTexture, 0u);
+  ASSERT_NE(SceneResources.RoomList, 0u);
+  EXPECT_TRUE(GL.glIsList(SceneResources.RoomList));
+  EXPECT_NE(SceneResources.RoomTexture, 0u);
   EXPECT_EQ(ListIndex(), 0);
   // Recording executes nothing: texturing is still off and the room's image not yet defined.
   EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));
@@ -178,9 +180,9 @@ TEST_F(Room, BuildRecordsOneListAndDrawingLeavesTheWallpaperBound) {
   EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));
   GLint Bound = 0;
   GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &Bound);
-  EXPECT_EQ(static_cast<GLuint>(Bound), RoomTexture);
+  EXPECT_EQ(static_cast<GLuint>(Bound), SceneResources.RoomTexture);
   int Width = 0, Height = 0;
-  const std::vector<uint8_t> Texels = TexelsOf(RoomTexture, 0, Width, Height);
+  const std::vector<uint8_t> Texels = TexelsOf(SceneResources.RoomTexture, 0, Width, Height);
   ASSERT_EQ(Width, 8);
   const auto BottomLeft = Wallpaper.At(0, 7);
   EXPECT_EQ(Texels[0], BottomLeft[0]);
@@ -198,7 +200,7 @@ TEST_F(Room, LeavingTheRoomOutLeavesTheStateItsDrawLeaves) {
     TScopedWorkingDir Cwd(Dir.Path());
     BuildRoom();
   }
-  ASSERT_NE(RoomList, 0u);
+  ASSERT_NE(SceneResources.RoomList, 0u);
   struct TState {
     GLint Bound = -1;
     bool Texturing = true;
@@ -217,7 +219,7 @@ TEST_F(Room, LeavingTheRoomOutLeavesTheStateItsDrawLeaves) {
   };
   const TState Drawn = StateAfter(DrawRoom), Left = StateAfter(LeaveStateOfRoom);
   EXPECT_EQ(Left.Bound, Drawn.Bound);
-  EXPECT_EQ(static_cast<GLuint>(Left.Bound), RoomTexture);
+  EXPECT_EQ(static_cast<GLuint>(Left.Bound), SceneResources.RoomTexture);
   EXPECT_EQ(Left.Texturing, Drawn.Texturing);
   for (int I = 0; I < 4; ++I) EXPECT_EQ(Left.TexCoord[I], Drawn.TexCoord[I]) << I;
   EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -243,7 +245,7 @@ TEST_F(Room, MissingImageClosesTheRecordingAndLeavesNoRoom) {
     WriteRoomImages(Dir, Image, Image);
     std::filesystem::remove(Dir.File(Missing));
     TScopedWorkingDir Cwd(Dir.Path());
-    ResetRoomState();
+    ResetScene();
     try {
       BuildRoom();
       ADD_FAILURE() << "no error";
@@ -251,7 +253,7 @@ TEST_F(Room, MissingImageClosesTheRecordingAndLeavesNoRoom) {
       EXPECT_NE(std::string(Error.what()).find(Missing), std::string::npos) << Error.what();
     }
     EXPECT_EQ(ListIndex(), 0);
-    EXPECT_EQ(RoomList, 0u);
+    EXPECT_EQ(SceneResources.RoomList, 0u);
     // What follows draws as usual: nothing is swallowed into a list, texturing stays off.
     DrawRoom();
     EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));

@@ -12,8 +12,6 @@
 #include "app/Unit1.h"
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
-#include "render/AnimationState.h"
-#include "render/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
 #include "render/Frame.h"
@@ -107,27 +105,26 @@ class TDrawRecorder {
   std::vector<TDrawRecord> Draws;
 };
 
-class Scene : public GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetSceneState();
-  }
-  void TearDown() override { ResetSceneState(); }
+// The design's slot table: the file each slot is loaded from.
+const char* const SlotFiles[ModelCount] = {"stol.3ds",   "mirror.3ds",  "sun.3ds",     "moon.3ds",   "mercury.3ds",
+                                           "venus.3ds",  "earth.3ds",   "mars.3ds",    "jupiter.3ds", "saturn.3ds",
+                                           "uran.3ds",   "neptun.3ds",  "teapot.3ds"};
 
-  // One model file per slot, named as the slot's file, each a single triangle whose first
-  // vertex has x = the slot number; its object is named after its file.
+// The scene from its start (SceneGLTest: no models, no room, the shipped programs).
+class Scene : public SceneGLTest {
+ protected:
+  // One model file per slot of the design's table, each a single triangle whose first vertex
+  // has x = the slot number; its object is named after its file.
   void WriteSlotModels(const TTempDir& Dir) {
     for (int Slot = 0; Slot < ModelCount; ++Slot) {
       T3DSFileData File;
       T3DSMeshData Mesh;
-      Mesh.Name = std::string(ModelFiles[Slot]).substr(0, 10);
+      Mesh.Name = std::string(SlotFiles[Slot]).substr(0, 10);
       const float X = static_cast<float>(Slot);
       Mesh.Vertices = {{X, 0, 0}, {X + 1, 0, 0}, {X, 1, 0}};
       Mesh.Faces = {{0, 1, 2}};
       File.Meshes.push_back(Mesh);
-      Write3DSFile(Dir.File(ModelFiles[Slot]), File);
+      Write3DSFile(Dir.File(SlotFiles[Slot]), File);
     }
   }
   void LoadSlotModels() {
@@ -143,16 +140,17 @@ void ExpectMatrix(const TMatrix& Seen, const TMatrix& Want, const std::string& W
     EXPECT_NEAR(Seen[I], Want[I], 1e-3 * (1 + std::fabs(Want[I]))) << What << " element " << I;
 }
 
+// Each slot holds the model of its file in the design's table, whatever order the files lie
+// in: a slot loaded from another file shows that file's object.
 TEST_F(Scene, LoadModelsFillsTheThirteenSlotsInOrder) {
   LoadSlotModels();
-  const char* Names[ModelCount] = {"stol.3ds", "mirror.3ds", "sun.3ds", "moon.3ds", "mercury.3ds",
-                                   "venus.3ds", "earth.3ds", "mars.3ds", "jupiter.3ds", "saturn.3ds",
-                                   "uran.3ds", "neptun.3ds", "teapot.3ds"};
   for (int Slot = 0; Slot < ModelCount; ++Slot) {
-    EXPECT_STREQ(ModelFiles[Slot], Names[Slot]);
-    ASSERT_TRUE(Models[Slot]) << Slot;
-    ASSERT_EQ(Models[Slot]->ObjectCount(), 1) << Slot;
-    EXPECT_EQ(Models[Slot]->Objects[0]->Name, std::string(Names[Slot]).substr(0, 10));
+    SCOPED_TRACE(SlotFiles[Slot]);
+    const auto& Model = SceneResources.Models[Slot];
+    ASSERT_TRUE(Model);
+    ASSERT_EQ(Model->ObjectCount(), 1);
+    EXPECT_EQ(Model->Objects[0]->Name, std::string(SlotFiles[Slot]).substr(0, 10));
+    EXPECT_EQ(Model->Objects[0]->Vertices[0].X, static_cast<float>(Slot));
   }
 }
 
@@ -173,6 +171,7 @@ TEST_F(Scene, AModelThatCannotBeLoadedIsNamedOnceAndStaysEmpty) {
   }
   EXPECT_EQ(Errors.find("mars.3ds"), std::string::npos) << Errors;
   EXPECT_TRUE(Box.Messages.empty());
+  const auto& Models = SceneResources.Models;
   ASSERT_TRUE(Models[5] && Models[9]);
   EXPECT_EQ(Models[5]->ObjectCount(), 0);
   EXPECT_EQ(Models[9]->ObjectCount(), 0);
@@ -181,9 +180,11 @@ TEST_F(Scene, AModelThatCannotBeLoadedIsNamedOnceAndStaysEmpty) {
 
 TEST_F(Scene, EachBodyIsDrawnInItsPlaceAndTheStackIsLeftAsFound) {
   LoadSlotModels();
-  MercuryAngle = 10, VenusAngle = 20, EarthAngle = 30, MoonAngle = 40, MarsAngle = 50;
-  JupiterAngle = 60, SaturnAngle = 70, UranusAngle = 80, NeptuneAngle = 90;
-  PlanetsRunning = false;
+  TPlanetMotion& Planets = SceneMotion.Planets;
+  Planets.MercuryAngle = 10, Planets.VenusAngle = 20, Planets.EarthAngle = 30;
+  Planets.MoonAngle = 40, Planets.MarsAngle = 50, Planets.JupiterAngle = 60;
+  Planets.SaturnAngle = 70, Planets.UranusAngle = 80, Planets.NeptuneAngle = 90;
+  Planets.PlanetsRunning = false;
   // Some view, so the drawing is seen to start from the current matrix.
   GL.gluLookAt(30, -40, 50, 0, 0, 0, 0, 0, 1);
   float ViewF[16];
@@ -257,7 +258,7 @@ TEST_F(Scene, DrawSceneDrawsRoomTableSunAndPlanetsButNeverTheMirrorOrTheTeapot) 
 TEST_F(Scene, EmptySlotsAreSkipped) {
   // Start-up stopped while loading slot 5: the later slots were never created.
   LoadSlotModels();
-  for (int Slot = 6; Slot < ModelCount; ++Slot) Models[Slot].reset();
+  for (int Slot = 6; Slot < ModelCount; ++Slot) SceneResources.Models[Slot].reset();
   TDrawRecorder Recorder;
   DrawScene();
   DrawTeapot1();
@@ -271,26 +272,30 @@ TEST_F(Scene, EmptySlotsAreSkipped) {
 // The nine angles in table order and their increments per scene draw.
 struct TAngleRow {
   const char* Name;
-  double* Angle;
+  double TPlanetMotion::*Angle;
   double Normal, Fast;
+  double Now() const { return SceneMotion.Planets.*Angle; }
 };
+using P = TPlanetMotion;
 const TAngleRow AngleRows[] = {
-    {"Mercury", &MercuryAngle, 1.6, 20}, {"Venus", &VenusAngle, 1.2, 2},     {"Earth", &EarthAngle, 1.0, 0},
-    {"Moon", &MoonAngle, 13, 10},        {"Mars", &MarsAngle, 0.8, 1},       {"Jupiter", &JupiterAngle, 0.45, 4},
-    {"Saturn", &SaturnAngle, 0.33, 6},   {"Uranus", &UranusAngle, 0.23, 4},  {"Neptune", &NeptuneAngle, 0.18, 2},
+    {"Mercury", &P::MercuryAngle, 1.6, 20},  {"Venus", &P::VenusAngle, 1.2, 2},
+    {"Earth", &P::EarthAngle, 1.0, 0},       {"Moon", &P::MoonAngle, 13, 10},
+    {"Mars", &P::MarsAngle, 0.8, 1},         {"Jupiter", &P::JupiterAngle, 0.45, 4},
+    {"Saturn", &P::SaturnAngle, 0.33, 6},    {"Uranus", &P::UranusAngle, 0.23, 4},
+    {"Neptune", &P::NeptuneAngle, 0.18, 2},
 };
 
 TEST_F(Scene, EachSolarSystemDrawAdvancesEveryAngleByItsModesIncrement) {
   for (bool Fast : {false, true}) {
     for (bool Running : {true, false}) {
       SCOPED_TRACE(std::string(Fast ? "fast" : "normal") + (Running ? ", running" : ", paused"));
-      ResetAnimationState();
-      PlanetsRunning = Running;
+      SceneMotion = TSceneMotion();
+      SceneMotion.Planets.PlanetsRunning = Running;
       DrawSolarSystem(Fast);
       DrawSolarSystem(Fast);
       for (const TAngleRow& Row : AngleRows)
-        EXPECT_DOUBLE_EQ(*Row.Angle, Running ? 2 * (Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
-      EXPECT_EQ(PlanetsRunning, Running);
+        EXPECT_DOUBLE_EQ(Row.Now(), Running ? 2 * (Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
+      EXPECT_EQ(SceneMotion.Planets.PlanetsRunning, Running);
     }
   }
 }
@@ -308,25 +313,19 @@ TEST_F(Scene, DrawSceneChoosesTheModeByFrameAndForcesTheRunInTheFastWindow) {
   for (const TModeCase& Case : Cases) {
     for (bool Running : {true, false}) {
       SCOPED_TRACE("frame " + std::to_string(Case.Frame) + (Running ? " running" : " paused"));
-      ResetAnimationState();
-      FrameCount = Case.Frame;
-      PlanetsRunning = Running;
+      SceneMotion = TSceneMotion();
+      SceneMotion.FrameCount = Case.Frame;
+      SceneMotion.Planets.PlanetsRunning = Running;
       DrawScene();
       const bool Advances = Running || Case.Fast;
       for (const TAngleRow& Row : AngleRows)
-        EXPECT_DOUBLE_EQ(*Row.Angle, Advances ? (Case.Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
-      EXPECT_EQ(PlanetsRunning, Advances);
+        EXPECT_DOUBLE_EQ(Row.Now(), Advances ? (Case.Fast ? Row.Fast : Row.Normal) : 0) << Row.Name;
+      EXPECT_EQ(SceneMotion.Planets.PlanetsRunning, Advances);
     }
   }
 }
 
-class SceneFrames : public Scene {
- protected:
-  void SetUp() override {
-    Scene::SetUp();
-    EnsureShippedShaders();
-  }
-};
+class SceneFrames : public Scene {};
 
 // Per frame: one scene draw in the bloom pass (before the frame count goes up), six for the
 // cube faces and one for the final view.
@@ -343,33 +342,36 @@ TEST_F(SceneFrames, EveryFrameAdvancesTheAnglesEightIncrementsInTheModeOfEachDra
       {0, false, 8, 0},    {500, false, 8, 0},    {1169, false, 8, 0},  {1170, false, 1, 7},
       {1171, false, 0, 8}, {2438, false, 0, 8},   {2439, false, 7, 1},  {2440, false, 8, 0},
       // P paused the planets: they stay put outside the fast window, and race inside it. In
-      // the tick that leaves the window the bloom draw still forces them on, and they stay on.
-      {500, true, 0, 0},   {1500, true, 0, 8},    {2439, true, 7, 1},   {3000, true, 0, 0},
+      // the tick that enters the window the bloom draw still finds them paused (its look
+      // ahead to the final view's angles leaves the pause as it was); in the tick that leaves
+      // it the bloom draw still forces them on, and they stay on.
+      {500, true, 0, 0},   {1170, true, 0, 7},    {1500, true, 0, 8},   {2439, true, 7, 1},
+      {3000, true, 0, 0},
   };
   for (const TFrameCase& Case : Cases) {
     SCOPED_TRACE("frame " + std::to_string(Case.FrameBefore) + (Case.Paused ? " paused" : " running"));
-    ResetAnimationState();
-    FrameCount = Case.FrameBefore;
+    SceneMotion = TSceneMotion();
+    SceneMotion.FrameCount = Case.FrameBefore;
     if (Case.Paused) {
       TForm1 Form;
       Form.OnKeyDown(80, 0);  // P, between two frames
-      ASSERT_FALSE(PlanetsRunning);
+      ASSERT_FALSE(SceneMotion.Planets.PlanetsRunning);
     }
     RenderFrame(ContextSize, ContextSize);
-    EXPECT_EQ(FrameCount, Case.FrameBefore + 1);
+    EXPECT_EQ(SceneMotion.FrameCount, Case.FrameBefore + 1);
     for (const TAngleRow& Row : AngleRows)
-      EXPECT_NEAR(*Row.Angle, Case.NormalDraws * Row.Normal + Case.FastDraws * Row.Fast, 1e-9) << Row.Name;
+      EXPECT_NEAR(Row.Now(), Case.NormalDraws * Row.Normal + Case.FastDraws * Row.Fast, 1e-9) << Row.Name;
   }
 }
 
 TEST_F(SceneFrames, InTheFastWindowTheEarthAndTheTeapotsStandStillWhileTheMoonMoves) {
   LoadSlotModels();
-  FrameCount = 1500;
-  EarthAngle = 123;
+  SceneMotion.FrameCount = 1500;
+  SceneMotion.Planets.EarthAngle = 123;
   TDrawRecorder Recorder;
   RenderFrame(ContextSize, ContextSize);
-  EXPECT_EQ(EarthAngle, 123);
-  EXPECT_NEAR(MoonAngle, 80, 1e-9);
+  EXPECT_EQ(SceneMotion.Planets.EarthAngle, 123);
+  EXPECT_NEAR(SceneMotion.Planets.MoonAngle, 80, 1e-9);
   // The teapot model is drawn both teapots in the bloom pass, the second in the final
   // view's composite and in each cube-map face that has it in sight (the faces skip what
   // lies outside their view; it is in sight of at least one), the mirror once.
@@ -377,6 +379,51 @@ TEST_F(SceneFrames, InTheFastWindowTheEarthAndTheTeapotsStandStillWhileTheMoonMo
   for (const TDrawRecord& Draw : Recorder.Draws) TeapotDraws += Draw.Slot == 12;
   EXPECT_GE(TeapotDraws, 2 + 1 + 1 + 1);
   EXPECT_LE(TeapotDraws, 2 + 7 + 1);
+}
+
+// The glow is added over the final view, so each body's glow has to lie where the body is
+// drawn there: the bloom source draws every body (and the Moon) at the angle the same frame's
+// final view draws it at. Both use the frame's one view, so the two draws of a body see the
+// same modelview matrix. Frames in the normal and the fast mode, those that enter and leave
+// the fast window, and one with the planets paused.
+TEST_F(SceneFrames, TheGlowSourceDrawsEachBodyWhereTheFinalViewDrawsIt) {
+  LoadSlotModels();
+  struct TCase {
+    int FrameBefore;
+    bool Paused;
+  };
+  for (const TCase Case : {TCase{0, false}, TCase{1170, false}, TCase{1500, false},
+                           TCase{2439, false}, TCase{1170, true}}) {
+    SCOPED_TRACE("frame " + std::to_string(Case.FrameBefore) + (Case.Paused ? " paused" : ""));
+    SceneMotion = TSceneMotion();
+    SceneMotion.FrameCount = Case.FrameBefore;
+    SceneMotion.Planets.PlanetsRunning = !Case.Paused;
+    TDrawRecorder Recorder;
+    size_t BloomEnd = 0, CubeMapEnd = 0;
+    TFrameHooks Hooks;
+    Hooks.StageEnded = [&](TFrameStage Stage) {
+      if (Stage == TFrameStage::BloomPass) BloomEnd = Recorder.Draws.size();
+      if (Stage == TFrameStage::CubeMapPass) CubeMapEnd = Recorder.Draws.size();
+    };
+    RenderFrame(ContextSize, ContextSize, Hooks);
+    // The one draw of Slot between From and To.
+    const auto DrawOf = [&](int Slot, size_t From, size_t To) -> const TDrawRecord* {
+      const TDrawRecord* Found = nullptr;
+      for (size_t I = From; I < To; ++I)
+        if (Recorder.Draws[I].Slot == Slot) {
+          EXPECT_EQ(Found, nullptr) << "slot " << Slot << " drawn twice in one stage";
+          Found = &Recorder.Draws[I];
+        }
+      return Found;
+    };
+    for (int Slot = 3; Slot <= 11; ++Slot) {
+      const TDrawRecord* Glow = DrawOf(Slot, 0, BloomEnd);
+      const TDrawRecord* Seen = DrawOf(Slot, CubeMapEnd, Recorder.Draws.size());
+      ASSERT_TRUE(Glow && Seen) << "slot " << Slot;
+      for (int I = 0; I < 16; ++I)
+        EXPECT_NEAR(Glow->Matrix[I], Seen->Matrix[I], 1e-3) << "slot " << Slot << " element " << I;
+    }
+  }
 }
 
 }  // namespace

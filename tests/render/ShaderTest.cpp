@@ -10,35 +10,11 @@
 
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
+#include "render/SceneState.h"
 #include "render/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
-
-// LoadShaders replaces the process-wide names; the other tests keep using the shipped ones.
-class TSavedShaders {
- public:
-  TSavedShaders() {
-    for (int K = 0; K < ShaderProgramCount; ++K) {
-      Programs_[K] = ShaderProgram(K);
-      Vertex_[K] = VertexShaders[K];
-      Fragment_[K] = FragmentShaders[K];
-    }
-  }
-  ~TSavedShaders() {
-    GLuint* Names[ShaderProgramCount] = {&TextureCombProgram, &TextureCombSphereProgram,
-                                         &VerticalBloomProgram, &HorizontBloomProgram,
-                                         &BloomProgram, &CubeProgram};
-    for (int K = 0; K < ShaderProgramCount; ++K) {
-      *Names[K] = Programs_[K];
-      VertexShaders[K] = Vertex_[K];
-      FragmentShaders[K] = Fragment_[K];
-    }
-  }
-
- private:
-  GLuint Programs_[ShaderProgramCount], Vertex_[ShaderProgramCount], Fragment_[ShaderProgramCount];
-};
 
 GLint Status(GLuint Program, GLenum What) {
   GLint Value = GL_FALSE;
@@ -46,17 +22,17 @@ GLint Status(GLuint Program, GLenum What) {
   return Value;
 }
 
-void CopyShippedSources(const TTempDir& Dir) {
-  for (int K = 0; K < ShaderProgramCount; ++K)
-    for (const char* Name : {VertexShaderFiles[K], FragmentShaderFiles[K]})
-      std::filesystem::copy_file(ShippedShaderDir() + "/" + Name, Dir.File(Name));
-}
-
-class Shaders : public GLTest {};
+// Every case starts with no programs and leaves none for the next test.
+class Shaders : public GLTest {
+ protected:
+  void SetUp() override {
+    GLTest::SetUp();
+    ResetScene();
+  }
+  void TearDown() override { ResetScene(); }
+};
 
 TEST_F(Shaders, EveryShippedProgramCompilesAndLinks) {
-  TSavedShaders Saved;
-  ResetShaderState();
   testing::internal::CaptureStderr();
   {
     TScopedWorkingDir Cwd(ShippedShaderDir());
@@ -68,14 +44,14 @@ TEST_F(Shaders, EveryShippedProgramCompilesAndLinks) {
     SCOPED_TRACE(VertexShaderFiles[K]);
     ASSERT_NE(ShaderProgram(K), 0u);
     EXPECT_EQ(Status(ShaderProgram(K), GL_LINK_STATUS), GL_TRUE);
-    for (GLuint Shader : {VertexShaders[K], FragmentShaders[K]}) {
+    for (GLuint Shader : {SceneResources.VertexShaders[K], SceneResources.FragmentShaders[K]}) {
       GLint Compiled = GL_FALSE;
       GL.glGetShaderiv(Shader, GL_COMPILE_STATUS, &Compiled);
       EXPECT_EQ(Compiled, GL_TRUE);
     }
   }
   // The mirror reads its camera from this uniform; the others read none that is set.
-  EXPECT_GE(GL.glGetUniformLocation(CubeProgram, "CameraPos"), 0);
+  EXPECT_GE(GL.glGetUniformLocation(SceneResources.CubeProgram, "CameraPos"), 0);
 }
 
 TEST_F(Shaders, ShippedSourcesUseOnlyGlsl110) {
@@ -94,7 +70,6 @@ TEST_F(Shaders, ShippedSourcesUseOnlyGlsl110) {
 }
 
 TEST_F(Shaders, ProgramKPairsTheKthVertexAndFragmentFile) {
-  TSavedShaders Saved;
   TTempDir Dir;
   for (int K = 0; K < ShaderProgramCount; ++K) {
     const std::string N = std::to_string(K);
@@ -119,15 +94,14 @@ TEST_F(Shaders, ProgramKPairsTheKthVertexAndFragmentFile) {
     GLsizei Count = 0;
     GL.glGetAttachedShaders(Program, 4, &Count, Attached);
     ASSERT_EQ(Count, 2);
-    EXPECT_TRUE(std::count(Attached, Attached + 2, VertexShaders[K]) == 1);
-    EXPECT_TRUE(std::count(Attached, Attached + 2, FragmentShaders[K]) == 1);
+    EXPECT_TRUE(std::count(Attached, Attached + 2, SceneResources.VertexShaders[K]) == 1);
+    EXPECT_TRUE(std::count(Attached, Attached + 2, SceneResources.FragmentShaders[K]) == 1);
   }
 }
 
 TEST_F(Shaders, CompileAndLinkFailuresAreNamedWithTheirLogAndStartUpGoesOn) {
-  TSavedShaders Saved;
   TTempDir Dir;
-  CopyShippedSources(Dir);
+  CopyShippedShaderSources(Dir);
   Dir.Write("bloom.frag", "void main() { gl_FragColor = vec4(1.0) + ; }\n");
   // Compiles on its own, but lacks the varyings that cube.frag reads: no link.
   Dir.Write("cube.vert", "void main() { gl_Position = ftransform(); }\n");
@@ -145,19 +119,18 @@ TEST_F(Shaders, CompileAndLinkFailuresAreNamedWithTheirLogAndStartUpGoesOn) {
   EXPECT_NE(Errors.find("error"), std::string::npos) << Errors;
   EXPECT_EQ(Errors.find("textureComb.frag"), std::string::npos) << Errors;
   // The rest were built as usual.
-  EXPECT_EQ(Status(TextureCombProgram, GL_LINK_STATUS), GL_TRUE);
-  EXPECT_EQ(Status(BloomProgram, GL_LINK_STATUS), GL_FALSE);
-  EXPECT_EQ(Status(CubeProgram, GL_LINK_STATUS), GL_FALSE);
+  EXPECT_EQ(Status(SceneResources.TextureCombProgram, GL_LINK_STATUS), GL_TRUE);
+  EXPECT_EQ(Status(SceneResources.BloomProgram, GL_LINK_STATUS), GL_FALSE);
+  EXPECT_EQ(Status(SceneResources.CubeProgram, GL_LINK_STATUS), GL_FALSE);
 }
 
 TEST_F(Shaders, MissingSourceLeavesNoProgramAndNamesTheFile) {
-  TSavedShaders Saved;
   for (const char* Missing : {"textureComb.vert", "cube.frag"}) {
     SCOPED_TRACE(Missing);
     TTempDir Dir;
-    CopyShippedSources(Dir);
+    CopyShippedShaderSources(Dir);
     std::filesystem::remove(Dir.File(Missing));
-    ResetShaderState();
+    ResetScene();
     TScopedWorkingDir Cwd(Dir.Path());
     try {
       LoadShaders();
@@ -167,8 +140,8 @@ TEST_F(Shaders, MissingSourceLeavesNoProgramAndNamesTheFile) {
     }
     for (int K = 0; K < ShaderProgramCount; ++K) {
       EXPECT_EQ(ShaderProgram(K), 0u);
-      EXPECT_EQ(VertexShaders[K], 0u);
-      EXPECT_EQ(FragmentShaders[K], 0u);
+      EXPECT_EQ(SceneResources.VertexShaders[K], 0u);
+      EXPECT_EQ(SceneResources.FragmentShaders[K], 0u);
     }
   }
 }

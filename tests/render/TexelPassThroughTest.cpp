@@ -11,7 +11,7 @@
 #include "platform/GLEntryPoints.h"
 #include "render/FullScreenQuad.h"
 #include "render/Room.h"
-#include "render/Shaders.h"
+#include "render/SceneState.h"
 #include "render/TexelPassThrough.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -43,22 +43,19 @@ void CallRoomListUnderProgram() {
   GL.glPushMatrix();
   GL.glTranslatef(-805, -805, -305);
   GL.glScalef(1610, 1610, 1610);
-  GL.glCallList(RoomList);
+  GL.glCallList(SceneResources.RoomList);
   GL.glPopMatrix();
 }
 
-class TexelPassThrough : public GLTest {
+class TexelPassThrough : public SceneGLTest {
  protected:
   void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    EnsureShippedShaders();
+    SceneGLTest::SetUp();
     GL.glClearColor(0, 0, 0, 0);
   }
   void TearDown() override {
-    if (RoomList) GL.glDeleteLists(RoomList, 1);
-    ResetRoomState();
-    ResetToStartupState();
+    if (SceneResources.RoomList) GL.glDeleteLists(SceneResources.RoomList, 1);
+    SceneGLTest::TearDown();
   }
   void BuildNoiseRoom() {
     const TTestImage Wallpaper = NoiseImage(64, 64, 1), Parquet = NoiseImage(32, 32, 2);
@@ -78,14 +75,14 @@ class TexelPassThrough : public GLTest {
 
 TEST_F(TexelPassThrough, RoomLooksAsTheSceneProgramDrawsIt) {
   BuildNoiseRoom();
-  ASSERT_NE(RoomList, 0u);
+  ASSERT_NE(SceneResources.RoomList, 0u);
   LookIntoCorner();
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   CallRoomListUnderProgram();
   const std::vector<uint8_t> ByProgram = ReadPixels(ContextSize, ContextSize);
 
   LookIntoCorner();
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   DrawRoom();
   const std::vector<uint8_t> PassedThrough = ReadPixels(ContextSize, ContextSize);
   // The same texels: at most one level of rounding apart.
@@ -98,14 +95,14 @@ TEST_F(TexelPassThrough, RoomLooksAsTheSceneProgramDrawsIt) {
 
 TEST_F(TexelPassThrough, RoomLeavesTheStateTheProgramsDrawLeaves) {
   BuildNoiseRoom();
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   GL.glEnable(GL_TEXTURE_2D);  // as a textured model leaves it
   DrawRoom();
   GLint Value = 0;
   GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Value);
-  EXPECT_EQ(static_cast<GLuint>(Value), TextureCombProgram);
+  EXPECT_EQ(static_cast<GLuint>(Value), SceneResources.TextureCombProgram);
   GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &Value);
-  EXPECT_EQ(static_cast<GLuint>(Value), RoomTexture);
+  EXPECT_EQ(static_cast<GLuint>(Value), SceneResources.RoomTexture);
   EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));
   GL.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &Value);
   EXPECT_EQ(Value, GL_MODULATE);
@@ -115,12 +112,12 @@ TEST_F(TexelPassThrough, RoomLeavesTheStateTheProgramsDrawLeaves) {
 TEST_F(TexelPassThrough, UnderTheGlowProgramTheRoomStaysOnItsProgram) {
   BuildNoiseRoom();
   LookIntoCorner();
-  GL.glUseProgram(BloomProgram);
+  GL.glUseProgram(SceneResources.BloomProgram);
   EXPECT_FALSE(SceneProgramCurrent());
   DrawRoom();
   GLint Value = 0;
   GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Value);
-  EXPECT_EQ(static_cast<GLuint>(Value), BloomProgram);
+  EXPECT_EQ(static_cast<GLuint>(Value), SceneResources.BloomProgram);
   // Room texels never glow.
   const std::vector<uint8_t> Pixels = ReadPixels(ContextSize, ContextSize);
   EXPECT_EQ(*std::max_element(Pixels.begin(), Pixels.end()), 0);
@@ -139,7 +136,7 @@ TEST_F(TexelPassThrough, OverlayAddsTheTextureAsTheSceneProgramDoes) {
   auto DrawOverlay = [GlowTexture](bool PassThrough) {
     GL.glClearColor(0.2f, 0.3f, 0.1f, 0);
     GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    GL.glUseProgram(TextureCombProgram);
+    GL.glUseProgram(SceneResources.TextureCombProgram);
     GL.glEnable(GL_BLEND);
     GL.glBlendFunc(GL_ONE, GL_ONE);
     GL.glBindTexture(GL_TEXTURE_2D, GlowTexture);
@@ -162,7 +159,7 @@ TEST_F(TexelPassThrough, OverlayAddsTheTextureAsTheSceneProgramDoes) {
   EXPECT_LE(MaxByteDifference(ByProgram, PassedThrough), 1);
   GLint Value = 0;
   GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Value);
-  EXPECT_EQ(static_cast<GLuint>(Value), TextureCombProgram);
+  EXPECT_EQ(static_cast<GLuint>(Value), SceneResources.TextureCombProgram);
   GL.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &Value);
   EXPECT_EQ(Value, GL_MODULATE);
   GL.glDeleteTextures(1, &GlowTexture);
@@ -171,18 +168,17 @@ TEST_F(TexelPassThrough, OverlayAddsTheTextureAsTheSceneProgramDoes) {
 TEST_F(TexelPassThrough, OnlyALinkedSceneProgramTakesThePath) {
   GL.glUseProgram(0);
   EXPECT_FALSE(SceneProgramCurrent());
-  GL.glUseProgram(TextureCombSphereProgram);
+  GL.glUseProgram(SceneResources.TextureCombSphereProgram);
   EXPECT_FALSE(SceneProgramCurrent());
-  GL.glUseProgram(TextureCombProgram);
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   EXPECT_TRUE(SceneProgramCurrent());
-  // A program that never linked: made current, it would not become current at all.
-  const GLuint Saved = TextureCombProgram;
-  TextureCombProgram = GL.glCreateProgram();
+  // A program that did not link cannot be made current: the one before it stays current.
+  LoadShippedShadersWith({{"textureComb.frag", "void main() { gl_FragColor = ; }\n"}});
+  GL.glUseProgram(SceneResources.TextureCombProgram);
   EXPECT_FALSE(SceneProgramCurrent());
-  GL.glDeleteProgram(TextureCombProgram);
-  TextureCombProgram = 0;
+  // No program at all (a source that could not be read).
+  ResetScene();
   EXPECT_FALSE(SceneProgramCurrent());
-  TextureCombProgram = Saved;
   GL.glUseProgram(0);
 }
 

@@ -86,11 +86,12 @@ class ViewCulling : public GLTest {
   void SetUp() override {
     GLTest::SetUp();
     ResetToStartupState();
+    ResetScene();
     GL.glUseProgram(0);
   }
   void TearDown() override {
     Model.reset();
-    Models[2].reset();
+    ResetScene();
     GL.glDisable(GL_TEXTURE_GEN_S);
     GL.glDisable(GL_TEXTURE_GEN_T);
     ResetToStartupState();
@@ -202,7 +203,7 @@ void CountingBegin(GLenum Mode) {
 
 TEST_F(ViewCulling, TheSceneSkipsOnlyInsideAScope) {
   LoadParts({{false, {255, 0, 0}, 0}});
-  Models[2] = std::move(Model);  // the sun's slot: DrawSun draws it at the origin
+  SceneResources.Models[2] = std::move(Model);  // the sun's slot: DrawSun draws it at the origin
   RealBegin = GL.glBegin;
   GL.glBegin = CountingBegin;
   auto BeginsFrom = [](float Z) {
