@@ -1,6 +1,6 @@
 // Decoding speed of the texture readers on 2048 x 2048 pictures, against Debian's stb_image
 // and, for JPEG, libjpeg-turbo used bare (decode to RGB rows, nothing else). The GL upload
-// (CreateTexture: gluBuild2DMipmaps) is timed apart. Prints the median of several rounds.
+// (CreateTexture: level 0 and its mipmap chain) is timed apart. Prints the median of several rounds.
 //
 //   bench_textures [ROUNDS]      (default 15; the upload needs a display or SDL_VIDEODRIVER=offscreen)
 #include <algorithm>

@@ -34,7 +34,7 @@
   /* lighting */ X(glLightfv) X(glGetLightfv) X(glMaterialfv) X(glGetMaterialfv)          \
   X(glLightModelfv) X(glShadeModel)                                                        \
   /* textures */ X(glGenTextures) X(glBindTexture) X(glDeleteTextures) X(glIsTexture)     \
-  X(glTexParameteri) X(glGetTexParameteriv) X(glTexEnvi) X(glTexEnvf) X(glTexEnvfv) X(glGetTexEnviv) \
+  X(glTexParameteri) X(glTexParameterf) X(glGetTexParameteriv) X(glTexEnvi) X(glTexEnvf) X(glTexEnvfv) X(glGetTexEnviv) \
   X(glTexGeni) X(glGetTexGeniv) X(glTexImage2D) X(glTexSubImage2D) X(glCopyTexImage2D)    \
   X(glCopyTexSubImage2D) X(glGetTexImage) X(glGetTexLevelParameteriv) X(glActiveTexture)  \
   /* shaders */ X(glCreateShader) X(glShaderSource) X(glCompileShader) X(glCreateProgram) \

@@ -61,9 +61,8 @@ void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
     }
   }
   GL.glBindTexture(GL_TEXTURE_2D, Texture);
-  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  DefineLinearFilteredImage(4, W, H, GL_RGBA, Texels.data());
+  SetMipmapFilters();
+  DefineMipmappedImage(4, W, H, GL_RGBA, Texels.data());
   GL.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 

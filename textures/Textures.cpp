@@ -52,18 +52,16 @@ GLuint CreateTexture(uint16_t Width, uint16_t Height, GLenum Format, const void*
   // Environment mode is state of the active unit, not of the texture: it holds for whatever
   // is drawn next on unit 0.
   GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  SetMipmapFilters();
   // The readers deliver packed rows (3 * Width bytes for RGB); GL's default alignment of 4
   // would read an RGB row whose width is not a multiple of 4 out of step, and past the end.
   GLint Alignment = 4;
   GL.glGetIntegerv(GL_UNPACK_ALIGNMENT, &Alignment);
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // The minifying filter is plain linear: level 0 is all that is sampled.
   if (Format == GL_RGBA)
-    DefineLinearFilteredImage(GL_RGBA, Width, Height, GL_RGBA, Pixels);
+    DefineMipmappedImage(GL_RGBA, Width, Height, GL_RGBA, Pixels);
   else
-    DefineLinearFilteredImage(3, Width, Height, GL_RGB, Pixels);
+    DefineMipmappedImage(3, Width, Height, GL_RGB, Pixels);
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, Alignment);
   return Name;
 }

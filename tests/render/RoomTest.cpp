@@ -90,12 +90,13 @@ TEST_P(RoomImageDepths, TexelsAreTheImageBottomRowFirstWithAlphaZero) {
     }
   GLint Value = 0;
   GL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &Value);
-  EXPECT_EQ(Value, GL_LINEAR);
+  EXPECT_EQ(Value, GL_LINEAR_MIPMAP_NEAREST);
   GL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &Value);
   EXPECT_EQ(Value, GL_LINEAR);
-  // Linear minification samples level 0 alone: sides that are powers of two get no chain.
-  GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &Width);
-  EXPECT_EQ(Width, 0);
+  // The whole chain, down to 1 x 1, alpha 0 at every level.
+  const std::vector<uint8_t> Smallest = TexelsOf(Texture, 3, Width, Height);
+  ASSERT_EQ(Width, 1);
+  EXPECT_EQ(Smallest[3], 0);
   GL.glDeleteTextures(1, &Texture);
 }
 

@@ -403,16 +403,17 @@ TEST_F(TextureFrontEnd, EveryLoadMakesANewBoundModulatedTexture) {
     GL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &Min);
     GL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &Mag);
     GL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &Wrap);
-    EXPECT_EQ(Min, GL_LINEAR);
+    EXPECT_EQ(Min, GL_LINEAR_MIPMAP_NEAREST);
     EXPECT_EQ(Mag, GL_LINEAR);
     EXPECT_EQ(Wrap, GL_REPEAT);
-    // Linear minification samples level 0 alone: a picture whose sides are powers of two
-    // gets no mipmap chain.
-    GLint Level0 = 0, Level1 = -1;
+    // Minified through the chain: 4 x 4, 2 x 2, 1 x 1.
+    GLint Level0 = 0, Level2 = 0, Level3 = -1;
     GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &Level0);
-    GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &Level1);
+    GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &Level2);
+    GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &Level3);
     EXPECT_EQ(Level0, 4);
-    EXPECT_EQ(Level1, 0);
+    EXPECT_EQ(Level2, 1);
+    EXPECT_EQ(Level3, 0);
     EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
     GL.glDeleteTextures(1, &First);
     GL.glDeleteTextures(1, &Second);
