@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -12,16 +11,11 @@
 #include "platform/Errors.h"
 #include "platform/FrameReader.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/MonotonicClock.h"
 #include "platform/ProcessProbes.h"
-#include "platform/VideoEncoder.h"
+#include "video/VideoEncoder.h"
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double MsBetween(TClock::time_point From, TClock::time_point To) {
-  return std::chrono::duration<double, std::milli>(To - From).count();
-}
 
 constexpr double FrameSeconds = 0.030;  // one tick of the frame timer
 
@@ -63,7 +57,7 @@ class TRecording : public TFrameObserver {
         Reader_(Width, Height), Progress_(stderr, isatty(fileno(stderr)) != 0, Frames) {}
 
   void FrameStarting() override {
-    FrameStart_ = TClock::now();
+    FrameStart_ = MonotonicNow();
     if (Rendered_ == 0) {
       Start_ = FrameStart_;
       StartCpuMs_ = ProcessCpuMilliseconds();
@@ -75,7 +69,7 @@ class TRecording : public TFrameObserver {
   // pixels, read one frame ago, go to the encoder. The last frame (or the one during which
   // a stop was asked for) hands over everything and ends the run after it.
   void Present() {
-    const auto Finished = TClock::now();
+    const auto Finished = MonotonicNow();
     RenderMs_ += MsBetween(FrameStart_, Finished);
     const int K = ++Rendered_;
     try {
@@ -93,8 +87,8 @@ class TRecording : public TFrameObserver {
       Reader_.Release();
       Form1_.SetFramesLimit(K);
     }
-    ReadMs_ += MsBetween(Finished, TClock::now());
-    Progress_.Update(K, MsBetween(Start_, TClock::now()) / 1000.0);
+    ReadMs_ += MsBetween(Finished, MonotonicNow());
+    Progress_.Update(K, MsBetween(Start_, MonotonicNow()) / 1000.0);
     if (K == std::min(Frames_, 300)) EarlyResidentKb_ = ResidentKilobytes();
   }
 
@@ -121,7 +115,7 @@ class TRecording : public TFrameObserver {
       std::fprintf(stderr, "orrery: %s; no video was written\n", Error.what());
       return 1;
     }
-    const double WallMs = MsBetween(Start_, TClock::now());
+    const double WallMs = MsBetween(Start_, MonotonicNow());
     const double CpuMs = ProcessCpuMilliseconds() - StartCpuMs_;
     if (Written < Frames_) {
       std::fprintf(stderr,
@@ -178,7 +172,7 @@ class TRecording : public TFrameObserver {
   int Frames_, Width_, Height_;
   TFrameReader Reader_;
   TRecordProgress Progress_;
-  TClock::time_point Start_, FrameStart_;
+  TInstant Start_, FrameStart_;
   int Rendered_ = 0, Handed_ = 0;
   double RenderMs_ = 0, ReadMs_ = 0, StartCpuMs_ = 0;
   long EarlyResidentKb_ = 0;

@@ -8,10 +8,8 @@
 // Prints the median and the 95th percentile of each piece's wall-clock time, and the median
 // of the CPU time the whole process spent on it. The planets advance with every
 // scene draw, as in the program, so the rounds see the same motion a run sees.
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +22,7 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/HiddenGLContext.h"
 #include "platform/MessageBox.h"
+#include "platform/MonotonicClock.h"
 #include "render/AnimationState.h"
 #include "render/BloomPass.h"
 #include "render/Camera.h"
@@ -41,35 +40,25 @@
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
 int Width = 1920, Height = 1080, Rounds = 40;
 
 struct TResult {
   double Median, P95, CpuMedian;
 };
 
-// CPU time of the whole process, the rasteriser's threads included: on a busy machine it
-// stays near what the work costs, while the wall-clock time grows with the wait for a core.
-double ProcessCpuMs() {
-  timespec Now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
-  return static_cast<double>(Now.tv_sec) * 1000.0 + Now.tv_nsec / 1.0e6;
-}
-
 TResult Measure(const std::function<void()>& Setup, const std::function<void()>& Work) {
   std::vector<double> Times, CpuTimes;
   for (int R = 0; R < Rounds + 2; ++R) {
     Setup();
     GL.glFinish();
-    const auto Start = TClock::now();
-    const double CpuStart = ProcessCpuMs();
+    const TInstant Start = MonotonicNow();
+    const double CpuStart = ProcessCpuMilliseconds();
     Work();
     GL.glFinish();
-    const double Ms = std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+    const double Ms = MsSince(Start);
     if (R >= 2) {  // the first rounds compile shader variants
       Times.push_back(Ms);
-      CpuTimes.push_back(ProcessCpuMs() - CpuStart);
+      CpuTimes.push_back(ProcessCpuMilliseconds() - CpuStart);
     }
   }
   std::sort(Times.begin(), Times.end());

@@ -11,8 +11,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -21,9 +19,10 @@
 #include <string>
 
 #include "assets/writers/Mp3Writer.h"
+#include "platform/MonotonicClock.h"
 #include "platform/Screenshot.h"
-#include "platform/VideoEncoder.h"
-#include "platform/VideoProbe.h"
+#include "video/VideoEncoder.h"
+#include "video/ffmpeg/VideoProbe.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/ProgramHarness.h"
 
@@ -146,9 +145,9 @@ TProgramRun RunOnTerminal(const std::string& WorkingDir, const std::vector<std::
     execv(Pointers[0], Pointers.data());
     _exit(127);
   }
-  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
+  const TInstant Deadline = DeadlineIn(BoundMs);
   char Buffer[4096];
-  while (std::chrono::steady_clock::now() < Deadline) {
+  while (MonotonicNow() < Deadline) {
     struct pollfd Ready = {Master, POLLIN, 0};
     if (poll(&Ready, 1, 200) <= 0) continue;
     const ssize_t Got = read(Master, Buffer, sizeof Buffer);
@@ -157,7 +156,7 @@ TProgramRun RunOnTerminal(const std::string& WorkingDir, const std::vector<std::
   }
   close(Master);
   int Raw = 0;
-  if (std::chrono::steady_clock::now() >= Deadline) {
+  if (MonotonicNow() >= Deadline) {
     kill(Child, SIGKILL);
     waitpid(Child, &Raw, 0);
     return Run;

@@ -15,8 +15,8 @@
 
 #include "assets/writers/Mp3Writer.h"
 #include "platform/Errors.h"
-#include "platform/VideoEncoder.h"
-#include "platform/VideoProbe.h"
+#include "video/VideoEncoder.h"
+#include "video/ffmpeg/VideoProbe.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestSupport.h"
 

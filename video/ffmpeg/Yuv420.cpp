@@ -1,4 +1,4 @@
-#include "platform/video/Yuv420.h"
+#include "video/ffmpeg/Yuv420.h"
 
 #include <cstddef>
 

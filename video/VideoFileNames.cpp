@@ -1,6 +1,6 @@
 #include <cctype>
 
-#include "platform/VideoEncoder.h"
+#include "video/VideoFileNames.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/video/Yuv420.h"
+#include "video/ffmpeg/Yuv420.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/VideoEncoder.h"
+#include "video/VideoEncoder.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "platform/Errors.h"
-#include "platform/video/VideoWriter.h"
+#include "video/VideoModule.h"
 
 namespace {
 

@@ -1,0 +1,84 @@
+#include "video/ffmpeg/VideoMuxer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Errors.h"
+#include "video/VideoFileNames.h"
+#include "video/ffmpeg/AvError.h"
+
+TVideoMuxer::TVideoMuxer(const std::string& FileName)
+    : FileName_(FileName), PartName_(VideoPartName(FileName)) {
+  const char* Muxer = VideoMuxerFor(FileName);
+  if (!Muxer)
+    throw EOrreryError("Cannot write \"" + FileName + "\": the file type must be one of " + VideoFileTypes());
+  const int Code = avformat_alloc_output_context2(&Out_, nullptr, Muxer, PartName_.c_str());
+  if (Code < 0) FailWriting(Code);
+}
+
+TVideoMuxer::~TVideoMuxer() { Abandon(); }
+
+std::string TVideoMuxer::CannotWrite(int Code) const {
+  return "Cannot write \"" + FileName_ + "\": " + AvError(Code);
+}
+
+void TVideoMuxer::FailWriting(int Code) const { throw EOrreryError(CannotWrite(Code)); }
+
+AVStream* TVideoMuxer::NewStream() {
+  AVStream* Stream = avformat_new_stream(Out_, nullptr);
+  if (!Stream) FailWriting(AVERROR(ENOMEM));
+  return Stream;
+}
+
+int TVideoMuxer::CodecFlags() const {
+  return Out_->oformat->flags & AVFMT_GLOBALHEADER ? AV_CODEC_FLAG_GLOBAL_HEADER : 0;
+}
+
+void TVideoMuxer::Start() {
+  int Code = avio_open(&Out_->pb, PartName_.c_str(), AVIO_FLAG_WRITE);
+  if (Code < 0) FailWriting(Code);
+  AVDictionary* Options = nullptr;
+  // The index goes to the front, so players can start before the whole file has arrived.
+  if (std::strcmp(Out_->oformat->name, "mp4") == 0) av_dict_set(&Options, "movflags", "+faststart", 0);
+  Code = avformat_write_header(Out_, &Options);
+  av_dict_free(&Options);
+  if (Code < 0) FailWriting(Code);
+}
+
+void TVideoMuxer::WritePackets(AVCodecContext* Codec, AVStream* Stream, AVPacket* Packet) {
+  while (true) {
+    int Code = avcodec_receive_packet(Codec, Packet);
+    if (Code == AVERROR(EAGAIN) || Code == AVERROR_EOF) return;
+    if (Code < 0) FailWriting(Code);
+    av_packet_rescale_ts(Packet, Codec->time_base, Stream->time_base);
+    Packet->stream_index = Stream->index;
+    Code = av_interleaved_write_frame(Out_, Packet);
+    if (Code < 0) FailWriting(Code);
+  }
+}
+
+void TVideoMuxer::Finish() {
+  int Code = av_write_trailer(Out_);
+  if (Code < 0) FailWriting(Code);
+  if (Out_->pb->error < 0) FailWriting(Out_->pb->error);
+  Code = avio_closep(&Out_->pb);
+  if (Code < 0) FailWriting(Code);
+  if (std::rename(PartName_.c_str(), FileName_.c_str()) != 0) FailWriting(AVERROR(errno));
+  Close();
+}
+
+void TVideoMuxer::Close() {
+  if (!Out_) return;
+  if (Out_->pb) avio_closep(&Out_->pb);
+  avformat_free_context(Out_);
+  Out_ = nullptr;
+}
+
+void TVideoMuxer::Abandon() {
+  const bool Opened = Out_ && Out_->pb;
+  Close();
+  if (Opened) ::unlink(PartName_.c_str());
+}

@@ -1,0 +1,110 @@
+#include "video/ffmpeg/VideoProbe.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Errors.h"
+#include "video/ffmpeg/FfmpegInput.h"
+
+namespace {
+
+// Calls Each for every frame decoded from Input's decoder stream, to the end of the file.
+template <typename F>
+void ForEachFrame(TFfmpegInput& Input, F Each) {
+  AVFrame* Frame = av_frame_alloc();
+  if (!Frame) Input.FailDecoding(AVERROR(ENOMEM));
+  try {
+    while (Input.NextFrame(Frame)) {
+      Each(Frame);
+      av_frame_unref(Frame);
+    }
+  } catch (...) {
+    av_frame_free(&Frame);
+    throw;
+  }
+  av_frame_free(&Frame);
+}
+
+}  // namespace
+
+TVideoFileInfo ProbeVideoFile(const std::string& FileName) {
+  TVideoFileInfo Info;
+  int SoundStream = -1;
+  {
+    TFfmpegInput Input(FileName);
+    Info.Container = Input.Format()->iformat->name;
+    const int VideoStream = Input.BestStream(AVMEDIA_TYPE_VIDEO);
+    const AVStream* Video = Input.Format()->streams[VideoStream];
+    Info.VideoCodec = avcodec_get_name(Video->codecpar->codec_id);
+    const char* Pixels = av_get_pix_fmt_name(static_cast<AVPixelFormat>(Video->codecpar->format));
+    Info.PixelFormat = Pixels ? Pixels : "";
+    Info.Width = Video->codecpar->width;
+    Info.Height = Video->codecpar->height;
+    Info.TimeBaseNum = Video->time_base.num;
+    Info.TimeBaseDen = Video->time_base.den;
+    Info.FrameRateNum = Video->avg_frame_rate.num;
+    Info.FrameRateDen = Video->avg_frame_rate.den;
+    SoundStream = av_find_best_stream(Input.Format(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    AVPacket* Packet = av_packet_alloc();
+    while (Packet && av_read_frame(Input.Format(), Packet) >= 0) {
+      if (Packet->stream_index == VideoStream) Info.FramePts.push_back(Packet->pts);
+      av_packet_unref(Packet);
+    }
+    av_packet_free(&Packet);
+    std::sort(Info.FramePts.begin(), Info.FramePts.end());
+    if (!Info.FramePts.empty()) Info.VideoStart = Info.FramePts[0] * av_q2d(Video->time_base);
+  }
+  if (SoundStream >= 0) {
+    TFfmpegInput Input(FileName);
+    const AVStream* Sound = Input.Format()->streams[SoundStream];
+    Info.HasSound = true;
+    Info.SoundCodec = avcodec_get_name(Sound->codecpar->codec_id);
+    Info.SampleRate = Sound->codecpar->sample_rate;
+    Info.Channels = Sound->codecpar->ch_layout.nb_channels;
+    Input.OpenDecoder(SoundStream);
+    bool First = true;
+    ForEachFrame(Input, [&](const AVFrame* Frame) {
+      if (First && Frame->best_effort_timestamp != AV_NOPTS_VALUE)
+        Info.SoundStart = Frame->best_effort_timestamp * av_q2d(Sound->time_base);
+      First = false;
+      Info.SoundSamples += Frame->nb_samples;
+      if (Frame->best_effort_timestamp != AV_NOPTS_VALUE)
+        Info.SoundEnd = Frame->best_effort_timestamp * av_q2d(Sound->time_base) +
+                        double(Frame->nb_samples) / Frame->sample_rate;
+    });
+  }
+  return Info;
+}
+
+std::map<int, TRgbImage> DecodeVideoFrames(const std::string& FileName, const std::set<int>& Frames) {
+  std::map<int, TRgbImage> Images;
+  TFfmpegInput Input(FileName);
+  Input.OpenDecoder(Input.BestStream(AVMEDIA_TYPE_VIDEO));
+  int Number = 0;
+  ForEachFrame(Input, [&](const AVFrame* Frame) {
+    ++Number;
+    if (!Frames.count(Number)) return;
+    TRgbImage& Image = Images[Number];
+    Image.Width = Frame->width;
+    Image.Height = Frame->height;
+    Image.Pixels.resize(size_t(Frame->width) * Frame->height * 3);
+    // As a player shows it: the colour, stored once for every 2 x 2 pixels, interpolated
+    // across as well as down. Without SWS_FULL_CHR_H_INT swscale repeats each colour sample
+    // over two pixels of a row, which no player does.
+    SwsContext* Scaler = sws_getContext(Frame->width, Frame->height,
+                                        static_cast<AVPixelFormat>(Frame->format), Frame->width,
+                                        Frame->height, AV_PIX_FMT_RGB24,
+                                        SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
+                                        nullptr, nullptr, nullptr);
+    uint8_t* Out[1] = {Image.Pixels.data()};
+    const int Stride[1] = {Frame->width * 3};
+    sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, Out, Stride);
+    sws_freeContext(Scaler);
+  });
+  return Images;
+}
