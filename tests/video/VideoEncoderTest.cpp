@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -166,6 +167,42 @@ TEST(VideoEncoder, AbandonedRecordingLeavesNoFile) {
   }  // destroyed without Finish
   EXPECT_TRUE(Names(Dir.Path()).empty());
 }
+
+// Whatever FFmpeg would read as a protocol ("pipe:1" is standard output, "file:" strips
+// itself off, an unknown "my:" is refused), a name given to the encoder or the reader is a
+// file in the working directory, with that very name.
+class VideoFileNamesAreNotUrls : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(VideoFileNamesAreNotUrls, TheVideoAndItsSoundAreFilesOfThatName) {
+  TTempDir Dir;
+  TScopedWorkingDir InDir(Dir.Path());
+  WriteMp3File(Dir.File("my:tone.mp3"), MakeTone(0.5, 440.0));
+  TVideoSettings Settings;
+  Settings.FileName = GetParam();
+  Settings.Width = Width;
+  Settings.Height = Height;
+  Settings.SoundFile = "my:tone.mp3";
+  EXPECT_NEAR(SoundDurationSeconds(Settings.SoundFile), 0.5, 0.06);
+  {
+    TVideoEncoder Encoder(Settings);
+    for (int K = 1; K <= 3; ++K) Submit(Encoder, Picture(K));
+    EXPECT_EQ(Encoder.Finish(), 3);
+  }
+  std::vector<std::string> Expected = {GetParam(), "my:tone.mp3"};
+  std::sort(Expected.begin(), Expected.end());
+  EXPECT_EQ(Names(Dir.Path()), Expected);
+  const TVideoFileInfo Info = ProbeVideoFile(GetParam());
+  EXPECT_EQ(Info.FramePts.size(), 3u);
+  EXPECT_TRUE(Info.HasSound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, VideoFileNamesAreNotUrls,
+                         ::testing::Values("my:clip.mp4", "pipe:1.mkv", "file:clip.mkv"),
+                         [](const auto& Info) {
+                           std::string Name;
+                           for (char C : Info.param) Name += std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
+                           return Name;
+                         });
 
 // With every core kept busy by threads at the normal priority, the encoder's thread at the
 // lowest priority would get almost no time and recording would crawl: once the caller has

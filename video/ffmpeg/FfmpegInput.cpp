@@ -1,26 +1,40 @@
 #include "video/ffmpeg/FfmpegInput.h"
 
+#include <unistd.h>
+
 #include "platform/Errors.h"
 #include "video/ffmpeg/AvError.h"
+#include "video/ffmpeg/FileIo.h"
 
 TFfmpegInput::TFfmpegInput(const std::string& FileName) : Name_(FileName) {
   // FFmpeg's own chatter would bury the program's messages.
   av_log_set_level(AV_LOG_ERROR);
+  Fd_ = OpenFileForReading(FileName);
   Packet_ = av_packet_alloc();
-  if (!Packet_) Fail(AVERROR(ENOMEM));
-  int Code = avformat_open_input(&Format_, FileName.c_str(), nullptr, nullptr);
+  Io_ = OpenFileIo(Fd_, false);
+  Format_ = avformat_alloc_context();
+  int Code = Packet_ && Io_ && Format_ ? 0 : AVERROR(ENOMEM);
+  if (Code == 0) {
+    UseFileIo(Format_, Io_, &Fd_);
+    // The name only hints at the format; the bytes come from the descriptor.
+    Code = avformat_open_input(&Format_, FileName.c_str(), nullptr, nullptr);
+  }
   if (Code >= 0) Code = avformat_find_stream_info(Format_, nullptr);
   if (Code < 0) {
-    av_packet_free(&Packet_);
-    avformat_close_input(&Format_);
+    Close();
     Fail(Code);
   }
 }
 
-TFfmpegInput::~TFfmpegInput() {
+TFfmpegInput::~TFfmpegInput() { Close(); }
+
+void TFfmpegInput::Close() {
   avcodec_free_context(&Decoder_);
-  avformat_close_input(&Format_);
+  avformat_close_input(&Format_);  // frees a context that failed to open too
+  CloseFileIo(Io_);
   av_packet_free(&Packet_);
+  if (Fd_ >= 0) close(Fd_);
+  Fd_ = -1;
 }
 
 void TFfmpegInput::Fail(int Code) const {

@@ -1,6 +1,7 @@
-// A media file opened for reading through FFmpeg's demuxers, with a decoder for one of its
-// streams. The recording's sound track reads the music through it, and the reader of
-// recorded videos (VideoProbe.h) reads the videos: one way into a file for both.
+// A media file read through FFmpeg's demuxers, with a decoder for one of its streams. The
+// program opens the file itself (FileIo.h): its name is never read as a URL. The recording's
+// sound track reads the music through it, and the reader of recorded videos (VideoProbe.h)
+// reads the videos: one way into a file for both.
 #pragma once
 
 extern "C" {
@@ -35,7 +36,10 @@ class TFfmpegInput {
   [[noreturn]] void FailDecoding(int Code) const;
 
  private:
+  void Close();
   std::string Name_;
+  int Fd_ = -1;
+  AVIOContext* Io_ = nullptr;
   AVFormatContext* Format_ = nullptr;
   AVCodecContext* Decoder_ = nullptr;
   AVPacket* Packet_ = nullptr;

@@ -1,5 +1,6 @@
 #include "video/ffmpeg/VideoMuxer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "platform/Errors.h"
 #include "video/VideoFileNames.h"
 #include "video/ffmpeg/AvError.h"
+#include "video/ffmpeg/FileIo.h"
 
 TVideoMuxer::TVideoMuxer(const std::string& FileName)
     : FileName_(FileName), PartName_(VideoPartName(FileName)) {
@@ -38,12 +40,17 @@ int TVideoMuxer::CodecFlags() const {
 }
 
 void TVideoMuxer::Start() {
-  int Code = avio_open(&Out_->pb, PartName_.c_str(), AVIO_FLAG_WRITE);
-  if (Code < 0) FailWriting(Code);
+  // Opened here, not by FFmpeg, so that the name is a file's whatever it looks like; readable
+  // too, for the muxer's second pass over it.
+  Fd_ = open(PartName_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (Fd_ < 0) FailWriting(AVERROR(errno));
+  Io_ = OpenFileIo(Fd_, true);
+  if (!Io_) FailWriting(AVERROR(ENOMEM));
+  UseFileIo(Out_, Io_, &Fd_);
   AVDictionary* Options = nullptr;
   // The index goes to the front, so players can start before the whole file has arrived.
   if (std::strcmp(Out_->oformat->name, "mp4") == 0) av_dict_set(&Options, "movflags", "+faststart", 0);
-  Code = avformat_write_header(Out_, &Options);
+  int Code = avformat_write_header(Out_, &Options);
   av_dict_free(&Options);
   if (Code < 0) FailWriting(Code);
 }
@@ -63,22 +70,27 @@ void TVideoMuxer::WritePackets(AVCodecContext* Codec, AVStream* Stream, AVPacket
 void TVideoMuxer::Finish() {
   int Code = av_write_trailer(Out_);
   if (Code < 0) FailWriting(Code);
-  if (Out_->pb->error < 0) FailWriting(Out_->pb->error);
-  Code = avio_closep(&Out_->pb);
+  Out_->pb = nullptr;
+  Code = CloseFileIo(Io_);
   if (Code < 0) FailWriting(Code);
+  Code = close(Fd_);  // a file system may report a failed write only now
+  Fd_ = -1;
+  if (Code != 0) FailWriting(AVERROR(errno));
   if (std::rename(PartName_.c_str(), FileName_.c_str()) != 0) FailWriting(AVERROR(errno));
   Close();
 }
 
 void TVideoMuxer::Close() {
-  if (!Out_) return;
-  if (Out_->pb) avio_closep(&Out_->pb);
+  if (Out_) Out_->pb = nullptr;
   avformat_free_context(Out_);
   Out_ = nullptr;
+  CloseFileIo(Io_);
+  if (Fd_ >= 0) close(Fd_);
+  Fd_ = -1;
 }
 
 void TVideoMuxer::Abandon() {
-  const bool Opened = Out_ && Out_->pb;
+  const bool Opened = Fd_ >= 0;
   Close();
   if (Opened) ::unlink(PartName_.c_str());
 }

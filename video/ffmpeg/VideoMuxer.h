@@ -42,4 +42,6 @@ class TVideoMuxer {
   void Close();
   std::string FileName_, PartName_;
   AVFormatContext* Out_ = nullptr;
+  int Fd_ = -1;               // the temporary file, written through Io_
+  AVIOContext* Io_ = nullptr;
 };
