@@ -3,8 +3,8 @@
 // file's extension. One frame lasts exactly 30 ms (time base 3/100 s) and the sound starts
 // with the first frame, so pictures and sound stay in sync over the whole file.
 //
-// The file is written under a temporary name beside the asked one ("NAME.part") and renamed
-// at Finish; a file that is abandoned (an error, or destruction without Finish) is removed, so
+// The file is written under a temporary name beside the asked one ("NAME.XXXXXX.part", a file
+// made afresh that never takes over what stands there) and renamed at Finish; a file that is abandoned (an error, or destruction without Finish) is removed, so
 // no broken file is ever left under the asked name. Conversion, encoding and writing run on a
 // thread of their own, fed through a bounded queue of frame buffers: memory does not grow with
 // the length of the video.

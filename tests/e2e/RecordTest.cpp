@@ -304,7 +304,7 @@ TEST_P(RecordStop, LeavesAPlayableFileOrNoneAsItSays) {
   const std::string Stderr = ReadTextFile(Output.File("stderr.txt"));
   EXPECT_EQ(Status, 128 + C.Signal) << Stderr;
   // Never a temporary file left behind.
-  EXPECT_FALSE(fs::exists(Assets.File(VideoPartName("clip.mp4")))) << Stderr;
+  for (const std::string& Name : NewFiles()) EXPECT_FALSE(IsVideoPartName(Name, "clip.mp4")) << Name << "\n" << Stderr;
   std::smatch Match;
   if (std::regex_search(Stderr, Match, std::regex("stopped after frame ([0-9]+) of 100000: \"clip.mp4\" holds frames 1 to ([0-9]+)"))) {
     const int Kept = std::stoi(Match[1]);

@@ -19,6 +19,7 @@
 #include "video/VideoEncoder.h"
 #include "video/ffmpeg/VideoProbe.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/ProgramHarness.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -163,7 +164,9 @@ TEST(VideoEncoder, AbandonedRecordingLeavesNoFile) {
   {
     TVideoEncoder Encoder(Settings);
     for (int K = 1; K <= 5; ++K) Submit(Encoder, Picture(K));
-    EXPECT_TRUE(fs::exists(VideoPartName(Settings.FileName)));
+    const auto Written = Names(Dir.Path());
+    ASSERT_EQ(Written.size(), 1u);
+    EXPECT_TRUE(IsVideoPartName(Dir.File(Written[0]), Settings.FileName)) << Written[0];
   }  // destroyed without Finish
   EXPECT_TRUE(Names(Dir.Path()).empty());
 }
@@ -203,6 +206,39 @@ INSTANTIATE_TEST_SUITE_P(Names, VideoFileNamesAreNotUrls,
                            for (char C : Info.param) Name += std::isalnum(static_cast<unsigned char>(C)) ? C : '_';
                            return Name;
                          });
+
+// What stands beside the asked name under the old temporary name, a user's own file or a
+// link planted by someone else, is never written through, truncated or renamed: the
+// recording writes a file it created itself, and the asked name ends as that file.
+class VideoTemporaryFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(VideoTemporaryFile, NeverTakesOverWhatStandsBesideTheTarget) {
+  TTempDir Dir;
+  Dir.Write("victim.txt", std::string("data\n"));
+  const std::string Neighbour = Dir.File("clip.mp4.part");
+  if (GetParam() == "link") fs::create_symlink(Dir.File("victim.txt"), Neighbour);
+  else Dir.Write("clip.mp4.part", std::string("the user's own\n"));
+  TVideoSettings Settings;
+  Settings.FileName = Dir.File("clip.mp4");
+  Settings.Width = Width;
+  Settings.Height = Height;
+  {
+    TVideoEncoder Encoder(Settings);
+    for (int K = 1; K <= 3; ++K) Submit(Encoder, Picture(K));
+    EXPECT_EQ(Encoder.Finish(), 3);
+  }
+  EXPECT_TRUE(ReadTextFile(Dir.File("victim.txt")) == "data\n") << "the link was written through";
+  if (GetParam() == "link") {
+    EXPECT_TRUE(fs::is_symlink(Neighbour));
+  } else {
+    EXPECT_EQ(ReadTextFile(Neighbour), "the user's own\n");
+  }
+  EXPECT_FALSE(fs::is_symlink(Settings.FileName));
+  EXPECT_EQ(ProbeVideoFile(Settings.FileName).FramePts.size(), 3u);
+  EXPECT_EQ(Names(Dir.Path()), (std::vector<std::string>{"clip.mp4", "clip.mp4.part", "victim.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Neighbours, VideoTemporaryFile, ::testing::Values("link", "file"));
 
 // With every core kept busy by threads at the normal priority, the encoder's thread at the
 // lowest priority would get almost no time and recording would crawl: once the caller has

@@ -1,6 +1,7 @@
 #include "video/ffmpeg/VideoMuxer.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,16 +9,35 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/MonotonicClock.h"
 #include "video/VideoFileNames.h"
 #include "video/ffmpeg/AvError.h"
 #include "video/ffmpeg/FileIo.h"
 
-TVideoMuxer::TVideoMuxer(const std::string& FileName)
-    : FileName_(FileName), PartName_(VideoPartName(FileName)) {
+namespace {
+
+// VideoPartTagLength random letters and digits for a temporary name.
+std::string RandomTag() {
+  static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char Bytes[VideoPartTagLength] = {};
+  if (getrandom(Bytes, sizeof Bytes, 0) != ssize_t(sizeof Bytes)) {
+    // Without the kernel's randomness, the time still makes a fresh name likely; O_EXCL
+    // keeps an unlucky one from taking anything over.
+    const uint64_t Now = static_cast<uint64_t>(MonotonicNow().time_since_epoch().count());
+    for (size_t I = 0; I < sizeof Bytes; ++I) Bytes[I] = static_cast<unsigned char>(Now >> (8 * I));
+  }
+  std::string Tag;
+  for (unsigned char Byte : Bytes) Tag += Alphabet[Byte % (sizeof Alphabet - 1)];
+  return Tag;
+}
+
+}  // namespace
+
+TVideoMuxer::TVideoMuxer(const std::string& FileName) : FileName_(FileName) {
   const char* Muxer = VideoMuxerFor(FileName);
   if (!Muxer)
     throw EOrreryError("Cannot write \"" + FileName + "\": the file type must be one of " + VideoFileTypes());
-  const int Code = avformat_alloc_output_context2(&Out_, nullptr, Muxer, PartName_.c_str());
+  const int Code = avformat_alloc_output_context2(&Out_, nullptr, Muxer, FileName.c_str());
   if (Code < 0) FailWriting(Code);
 }
 
@@ -41,8 +61,13 @@ int TVideoMuxer::CodecFlags() const {
 
 void TVideoMuxer::Start() {
   // Opened here, not by FFmpeg, so that the name is a file's whatever it looks like; readable
-  // too, for the muxer's second pass over it.
-  Fd_ = open(PartName_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // too, for the muxer's second pass over it. Always a new file under a fresh name: O_EXCL
+  // takes over no file that stands there, and no link either, not even a dangling one.
+  for (int Try = 0; Try < 100 && Fd_ < 0; ++Try) {
+    PartName_ = VideoPartName(FileName_, RandomTag());
+    Fd_ = open(PartName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (Fd_ < 0 && errno != EEXIST) break;
+  }
   if (Fd_ < 0) FailWriting(AVERROR(errno));
   Io_ = OpenFileIo(Fd_, true);
   if (!Io_) FailWriting(AVERROR(ENOMEM));
