@@ -330,7 +330,7 @@ struct TBadCase {
   std::vector<std::string> Args;
   int Status;
   const char* Said;
-  std::string Damage = "";  // "no-music", "broken-music", "file-limit"
+  std::string Damage = "";  // "no-music", "broken-music", "file-limit", "no-module", "folder-target"
 };
 
 void PrintTo(const TBadCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -340,6 +340,7 @@ class RecordRefuses : public RecordTest, public ::testing::WithParamInterface<TB
 TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
   const TBadCase& C = GetParam();
   if (C.Damage == "no-music") fs::remove(Assets.File("orvel.mp3"));
+  if (C.Damage == "folder-target") fs::create_directory(Assets.File("clip.mp4"));
   if (C.Damage == "broken-music") {
     std::FILE* Out = std::fopen(Assets.File("orvel.mp3").c_str(), "wb");
     ASSERT_NE(Out, nullptr);
@@ -372,7 +373,9 @@ TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
   if (C.Status == 2) {
     EXPECT_NE(Run.Stderr.find("usage: orrery"), std::string::npos);
   }
-  EXPECT_EQ(NewFiles(), std::vector<std::string>{});
+  // Nothing written, and refused before any frame was drawn.
+  EXPECT_EQ(NewFiles(), C.Damage == "folder-target" ? std::vector<std::string>{"clip.mp4"} : std::vector<std::string>{});
+  EXPECT_TRUE(C.Damage == "file-limit" || Run.Stderr.find("recording frame") == std::string::npos) << Run.Stderr;
   if (C.Damage == "no-music" || C.Damage == "broken-music") {
     // The music's start-up rules hold: start-up ends with the message a plain run shows.
     const TProgramRun Plain = Headless({"--frames", "5", "--screenshot", "shot.png"});
@@ -388,6 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"UnknownExtension", {"--record", "clip.avi"}, 2, "must end in one of .mp4, .mkv"},
         TBadCase{"MissingFolder", {"--record", "no/such/clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
                  "Cannot write \"no/such/clip.mp4\": No such file or directory"},
+        TBadCase{"TargetIsAFolder", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
+                 "Cannot write \"clip.mp4\": Is a directory", "folder-target"},
         TBadCase{"FolderThatCannotBeWritten", {"--record", "/proc/orrery-clip.mp4", "--frames", "5", "--size", "160x90"},
                  1, "Cannot write \"/proc/orrery-clip.mp4\""},
         TBadCase{"FullDisk", {"--record", "clip.mkv", "--frames", "300", "--size", "320x180", "--crf", "0"}, 1,

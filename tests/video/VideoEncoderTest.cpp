@@ -240,6 +240,28 @@ TEST_P(VideoTemporaryFile, NeverTakesOverWhatStandsBesideTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Neighbours, VideoTemporaryFile, ::testing::Values("link", "file"));
 
+// The last step, the rename to the asked name, fails (a folder took the name meanwhile): the
+// message says why, and the temporary file goes too.
+TEST(VideoEncoder, FailedFinalRenameLeavesNoFile) {
+  TTempDir Dir;
+  TVideoSettings Settings;
+  Settings.FileName = Dir.File("clip.mkv");
+  Settings.Width = Width;
+  Settings.Height = Height;
+  TVideoEncoder Encoder(Settings);
+  for (int K = 1; K <= 3; ++K) Submit(Encoder, Picture(K));
+  fs::create_directory(Settings.FileName);
+  Dir.Write("clip.mkv/inside.txt", std::string("x"));
+  try {
+    Encoder.Finish();
+    FAIL() << "finished";
+  } catch (const EOrreryError& Error) {
+    EXPECT_NE(std::string(Error.what()).find("Cannot write \"" + Settings.FileName + "\": Is a directory"), std::string::npos)
+        << Error.what();
+  }
+  EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"clip.mkv"});
+}
+
 // With every core kept busy by threads at the normal priority, the encoder's thread at the
 // lowest priority would get almost no time and recording would crawl: once the caller has
 // waited on it too long, its work moves to a thread at the normal priority, and the file is
@@ -286,6 +308,7 @@ struct TBadCase {
   int Width, Height;
   std::string Sound;  // "" none, "missing", "broken"
   const char* Said;   // part of the message
+  const char* Folder = nullptr;  // made in the test's folder first
 };
 
 void PrintTo(const TBadCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -304,6 +327,7 @@ TEST_P(VideoEncoderRefuses, WithAMessageAndNoFile) {
     Dir.Write("broken.mp3", std::string(5000, 'x'));
     Settings.SoundFile = Dir.File("broken.mp3");
   }
+  if (C.Folder) fs::create_directory(Dir.File(C.Folder));
   const auto Before = Names(Dir.Path());
   try {
     TVideoEncoder Encoder(Settings);
@@ -324,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadCase{"MissingFolder", "no/such/folder/clip.mp4", 320, 180, "", "No such file"},
                       TBadCase{"FolderThatCannotHoldFiles", "/proc/orrery-clip.mp4", 320, 180, "",
                                "/proc/orrery-clip.mp4"},
+                      TBadCase{"TargetIsAFolder", "clip.mp4", 320, 180, "", "clip.mp4\": Is a directory", "clip.mp4"},
                       TBadCase{"MissingSound", "clip.mp4", 320, 180, "missing", "none.mp3"},
                       TBadCase{"BrokenSound", "clip.mp4", 320, 180, "broken", "broken.mp3"}),
     [](const auto& Info) { return std::string(Info.param.Name); });

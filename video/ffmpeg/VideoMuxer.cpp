@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,11 @@ TVideoMuxer::TVideoMuxer(const std::string& FileName) : FileName_(FileName) {
   const char* Muxer = VideoMuxerFor(FileName);
   if (!Muxer)
     throw EOrreryError("Cannot write \"" + FileName + "\": the file type must be one of " + VideoFileTypes());
+  // A folder under the asked name would refuse the final rename only after every frame was
+  // drawn. (The folder's own faults, missing or not writable, show when the temporary file is
+  // made, also before the first frame.)
+  struct stat Target;
+  if (lstat(FileName.c_str(), &Target) == 0 && S_ISDIR(Target.st_mode)) FailWriting(AVERROR(EISDIR));
   const int Code = avformat_alloc_output_context2(&Out_, nullptr, Muxer, FileName.c_str());
   if (Code < 0) FailWriting(Code);
 }
@@ -69,6 +75,7 @@ void TVideoMuxer::Start() {
     if (Fd_ < 0 && errno != EEXIST) break;
   }
   if (Fd_ < 0) FailWriting(AVERROR(errno));
+  Created_ = true;
   Io_ = OpenFileIo(Fd_, true);
   if (!Io_) FailWriting(AVERROR(ENOMEM));
   UseFileIo(Out_, Io_, &Fd_);
@@ -102,6 +109,7 @@ void TVideoMuxer::Finish() {
   Fd_ = -1;
   if (Code != 0) FailWriting(AVERROR(errno));
   if (std::rename(PartName_.c_str(), FileName_.c_str()) != 0) FailWriting(AVERROR(errno));
+  Created_ = false;  // it is the asked file now
   Close();
 }
 
@@ -114,8 +122,10 @@ void TVideoMuxer::Close() {
   Fd_ = -1;
 }
 
+// Whatever failed (the header, a frame, the end of the file, closing it, the rename), the
+// temporary file this muxer made goes; nothing else is ever removed.
 void TVideoMuxer::Abandon() {
-  const bool Opened = Fd_ >= 0;
   Close();
-  if (Opened) ::unlink(PartName_.c_str());
+  if (Created_) ::unlink(PartName_.c_str());
+  Created_ = false;
 }

@@ -13,7 +13,7 @@ extern "C" {
 class TVideoMuxer {
  public:
   // The muxer for FileName's type. Throws EOrreryError naming FileName when the type is not
-  // one the video can be written as.
+  // one the video can be written as, or when FileName is a folder.
   explicit TVideoMuxer(const std::string& FileName);
   // Removes the temporary file unless Finish succeeded.
   ~TVideoMuxer();
@@ -43,5 +43,6 @@ class TVideoMuxer {
   std::string FileName_, PartName_;
   AVFormatContext* Out_ = nullptr;
   int Fd_ = -1;               // the temporary file, written through Io_
+  bool Created_ = false;      // the temporary file exists, made by this muxer
   AVIOContext* Io_ = nullptr;
 };
