@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/Errors.h"
+#include "video/ModuleImage.h"
 #include "video/VideoModule.h"
 
 namespace {
@@ -23,6 +24,12 @@ std::string ProgramFolder() {
 
 const TVideoModule& LoadVideoModule() {
   const std::string File = ProgramFolder() + VideoModuleFile;
+  // A file that is missing is left to dlopen, whose message says so; one it would map past
+  // its end is refused here.
+  if (access(File.c_str(), F_OK) == 0) {
+    const std::string Problem = ModuleImageProblem(File);
+    if (!Problem.empty()) throw EOrreryError("Cannot load the video module: \"" + File + "\" " + Problem);
+  }
   // Kept loaded until the process ends: the writer's thread and FFmpeg's own state live in it.
   void* Library = dlopen(File.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!Library) throw EOrreryError(std::string("Cannot load the video module: ") + dlerror());

@@ -330,7 +330,8 @@ struct TBadCase {
   std::vector<std::string> Args;
   int Status;
   const char* Said;
-  std::string Damage = "";  // "no-music", "broken-music", "file-limit", "no-module", "folder-target"
+  std::string Damage = "";  // "no-music", "broken-music", "file-limit", "no-module", "cut-module",
+                            // "folder-target"
 };
 
 void PrintTo(const TBadCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -360,10 +361,16 @@ TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
   if (C.Damage == "file-limit") {
     // A full disk: the process may write no file larger than 64 kB.
     RunCommand({"/bin/sh", "-c", "ulimit -f 128 && exec \"$0\" \"$@\"", OrreryBinary()});
-  } else if (C.Damage == "no-module") {
-    // The program alone in its folder, without the video module beside it.
+  } else if (C.Damage == "no-module" || C.Damage == "cut-module") {
+    // The program alone in its folder, without the video module beside it, or with one
+    // that lost its end.
     const std::string Lone = Output.File("orrery");
     fs::copy_file(OrreryBinary(), Lone);
+    if (C.Damage == "cut-module") {
+      const std::string Module = Output.File(VideoModuleFile);
+      fs::copy_file(fs::path(OrreryBinary()).parent_path() / VideoModuleFile, Module);
+      fs::resize_file(Module, 20000);
+    }
     RunCommand({Lone});
   } else {
     Run = Headless(C.Args);
@@ -410,7 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "--record and --benchmark cannot be combined"},
         TBadCase{"CrfOutOfRange", {"--record", "clip.mp4", "--crf", "60"}, 2, "from 0 to 51"},
         TBadCase{"NoVideoModule", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
-                 "Cannot load the video module", "no-module"}),
+                 "Cannot load the video module", "no-module"},
+        TBadCase{"CutVideoModule", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
+                 "Cannot load the video module: \"", "cut-module"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
