@@ -19,32 +19,34 @@ namespace {
 
 constexpr double FrameSeconds = 0.030;  // one tick of the frame timer
 
-// The signal that asked the recording to stop (SIGINT, SIGTERM), 0 while none has.
+// The signal that asked the recording to stop (SIGINT, SIGTERM, SIGHUP), 0 while none has.
 volatile std::sig_atomic_t StopSignal = 0;
 void AskToStop(int Signal) { StopSignal = Signal; }
 
-// Installs the stop handlers for its lifetime. A file too large for the process's limit
-// (RLIMIT_FSIZE) then fails its write with EFBIG instead of killing the process.
+// Installs the stop handlers for its lifetime: an interruption, a termination and a closed
+// terminal (SIGHUP) each finish the file with the frames drawn so far. A file too large for the
+// process's limit (RLIMIT_FSIZE) then fails its write with EFBIG instead of killing the
+// process, and an output stream whose reader has gone fails its write with EPIPE (the
+// progress then stops printing) instead of ending the recording.
 class TStopSignals {
  public:
   TStopSignals() {
     StopSignal = 0;
     struct sigaction Action = {};
-    Action.sa_handler = AskToStop;
     sigemptyset(&Action.sa_mask);
-    sigaction(SIGINT, &Action, &OldInt_);
-    sigaction(SIGTERM, &Action, &OldTerm_);
-    Action.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &Action, &OldFileSize_);
+    for (size_t I = 0; I < Count; ++I) {
+      Action.sa_handler = I < StopCount ? AskToStop : SIG_IGN;
+      sigaction(Signals[I], &Action, &Old_[I]);
+    }
   }
   ~TStopSignals() {
-    sigaction(SIGINT, &OldInt_, nullptr);
-    sigaction(SIGTERM, &OldTerm_, nullptr);
-    sigaction(SIGXFSZ, &OldFileSize_, nullptr);
+    for (size_t I = 0; I < Count; ++I) sigaction(Signals[I], &Old_[I], nullptr);
   }
 
  private:
-  struct sigaction OldInt_, OldTerm_, OldFileSize_;
+  static constexpr size_t Count = 5, StopCount = 3;
+  static constexpr int Signals[Count] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE};
+  struct sigaction Old_[Count];
 };
 
 double Mb(double Bytes) { return Bytes / (1024.0 * 1024.0); }

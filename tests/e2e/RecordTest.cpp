@@ -4,6 +4,7 @@
 // recording and the inputs it refuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -322,8 +323,48 @@ TEST_P(RecordStop, LeavesAPlayableFileOrNoneAsItSays) {
 INSTANTIATE_TEST_SUITE_P(Signals, RecordStop,
                          ::testing::Values(TStopCase{"InterruptAfterFrames", SIGINT, true},
                                            TStopCase{"TerminateAfterFrames", SIGTERM, true},
+                                           TStopCase{"HangUpAfterFrames", SIGHUP, true},
                                            TStopCase{"InterruptDuringStartup", SIGINT, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A recording whose output goes to a reader that stops reading (`orrery --record ... 2>&1 |
+// head -c 150`): the progress lines and the figures fail with EPIPE, and the recording goes
+// on to its last frame and a whole file all the same.
+TEST_F(RecordTest, AClosedOutputStreamNeverEndsARecording) {
+  constexpr int Frames = 60;
+  int Pipe[2];
+  // Both ends close on exec: the program keeps only the writing end it opens for its outputs
+  // (a reading end of its own would keep the pipe open).
+  ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
+  TChild::TOptions Options = ProgramRunOptions("", Assets.Path());
+  Options.StdoutFile = Options.StderrFile = "/proc/self/fd/" + std::to_string(Pipe[1]);
+  // As a shell starts it: a closed pipe would end it (a test runner may have set that aside).
+  struct sigaction Default = {}, Kept = {};
+  Default.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &Default, &Kept);
+  TChild Program({OrreryBinary(), "--record", "clip.mp4", "--frames", std::to_string(Frames), "--size", "160x90"},
+                 Options);
+  sigaction(SIGPIPE, &Kept, nullptr);
+  close(Pipe[1]);
+  // The first progress line, then the reader goes away.
+  std::string Seen;
+  char Buffer[256];
+  const TInstant Deadline = DeadlineIn(ExitBoundMs);
+  while (Seen.find("recording frame 1 ") == std::string::npos && MonotonicNow() < Deadline) {
+    struct pollfd Ready = {Pipe[0], POLLIN, 0};
+    if (poll(&Ready, 1, 200) <= 0) continue;
+    const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
+    if (Got <= 0) break;
+    Seen.append(Buffer, size_t(Got));
+  }
+  close(Pipe[0]);
+  ASSERT_NE(Seen.find("recording frame 1 "), std::string::npos) << Seen;
+  int Status = -1;
+  ASSERT_TRUE(Program.WaitExit(ExitBoundMs, Status));
+  EXPECT_EQ(Status, 0);
+  EXPECT_EQ(NewFiles(), std::vector<std::string>{"clip.mp4"});
+  EXPECT_EQ(ProbeVideoFile(Assets.File("clip.mp4")).FramePts.size(), size_t(Frames));
+}
 
 struct TBadCase {
   const char* Name;
