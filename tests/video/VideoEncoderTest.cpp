@@ -153,6 +153,13 @@ TEST(VideoEncoder, SoundDurationOfAnMp3) {
   WriteMp3File(Dir.File("tone.mp3"), MakeTone(2.0, 440.0));
   EXPECT_NEAR(SoundDurationSeconds(Dir.File("tone.mp3")), 2.0, 0.06);
   EXPECT_THROW(SoundDurationSeconds(Dir.File("missing.mp3")), EOrreryError);
+  ASSERT_EQ(mkfifo(Dir.File("fifo.mp3").c_str(), 0600), 0);
+  try {
+    SoundDurationSeconds(Dir.File("fifo.mp3"));
+    FAIL() << "read a FIFO";
+  } catch (const EOrreryError& Error) {
+    EXPECT_EQ(std::string(Error.what()), "Cannot read \"" + Dir.File("fifo.mp3") + "\": not a regular file");
+  }
 }
 
 TEST(VideoEncoder, AbandonedRecordingLeavesNoFile) {
@@ -306,7 +313,7 @@ struct TBadCase {
   const char* Name;
   std::string File;   // in the test's folder; "/..." as it stands
   int Width, Height;
-  std::string Sound;  // "" none, "missing", "broken"
+  std::string Sound;  // "" none, "missing", "broken", "fifo"
   const char* Said;   // part of the message
   const char* Folder = nullptr;  // made in the test's folder first
 };
@@ -326,6 +333,11 @@ TEST_P(VideoEncoderRefuses, WithAMessageAndNoFile) {
   if (C.Sound == "broken") {
     Dir.Write("broken.mp3", std::string(5000, 'x'));
     Settings.SoundFile = Dir.File("broken.mp3");
+  }
+  if (C.Sound == "fifo") {
+    // Opened for reading, a FIFO waits for a writer that never comes.
+    ASSERT_EQ(mkfifo(Dir.File("fifo.mp3").c_str(), 0600), 0);
+    Settings.SoundFile = Dir.File("fifo.mp3");
   }
   if (C.Folder) fs::create_directory(Dir.File(C.Folder));
   const auto Before = Names(Dir.Path());
@@ -350,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "/proc/orrery-clip.mp4"},
                       TBadCase{"TargetIsAFolder", "clip.mp4", 320, 180, "", "clip.mp4\": Is a directory", "clip.mp4"},
                       TBadCase{"MissingSound", "clip.mp4", 320, 180, "missing", "none.mp3"},
-                      TBadCase{"BrokenSound", "clip.mp4", 320, 180, "broken", "broken.mp3"}),
+                      TBadCase{"BrokenSound", "clip.mp4", 320, 180, "broken", "broken.mp3"},
+                      TBadCase{"SoundIsAFifo", "clip.mp4", 320, 180, "fifo", "fifo.mp3\": not a regular file"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

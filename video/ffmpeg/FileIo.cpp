@@ -110,7 +110,14 @@ void UseFileIo(AVFormatContext* Format, AVIOContext* Io, int* Fd) {
 }
 
 int OpenFileForReading(const std::string& FileName) {
-  const int Fd = open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  const int Fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (Fd < 0) throw EOrreryError("Cannot read \"" + FileName + "\": " + std::strerror(errno));
+  struct stat Status;
+  if (fstat(Fd, &Status) != 0 || !S_ISREG(Status.st_mode)) {
+    close(Fd);
+    throw EOrreryError("Cannot read \"" + FileName + "\": not a regular file");
+  }
+  fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
   return Fd;
 }

@@ -22,5 +22,7 @@ int CloseFileIo(AVIOContext*& Io);
 // front reads the finished file again).
 void UseFileIo(AVFormatContext* Format, AVIOContext* Io, int* Fd);
 
-// Opens FileName for reading. Throws EOrreryError ("Cannot read \"NAME\": REASON").
+// Opens FileName for reading: a regular file only, so that a FIFO cannot hang the program
+// and a device cannot feed it forever. Throws EOrreryError ("Cannot read \"NAME\": REASON",
+// "not a regular file" for anything else).
 int OpenFileForReading(const std::string& FileName);
