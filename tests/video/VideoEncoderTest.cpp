@@ -101,16 +101,16 @@ TEST_P(VideoEncoderFormats, WritesFramesAndSoundInStepReadBack) {
   for (int K = 0; K < Frames; ++K)
     EXPECT_EQ((Info.FramePts[K] - Info.FramePts[0]) * Info.TimeBaseNum * 100, int64_t(K) * 3 * Info.TimeBaseDen)
         << "frame " << K + 1;
-  // Matroska has no place for the sound encoder's priming: its muxer moves every stream
-  // later by it, so the first frame comes as the sound's first real sample does.
-  EXPECT_NEAR(Info.VideoStart, 0.0, FrameSeconds);
+  // Both streams start at 0, in either container.
+  EXPECT_EQ(Info.FramePts[0], 0);
+  EXPECT_EQ(Info.VideoStart, 0.0);
 
   ASSERT_TRUE(Info.HasSound);
   EXPECT_EQ(Info.SoundCodec, "aac");
   EXPECT_EQ(Info.SampleRate, 44100);
   EXPECT_EQ(Info.Channels, 2);
   // The sound starts with the first frame and lasts as long as the frames, within a frame.
-  EXPECT_NEAR(Info.SoundStart, 0.0, FrameSeconds);
+  EXPECT_NEAR(Info.SoundStart, 0.0, 0.001);
   EXPECT_NEAR(Info.SoundEnd - Info.VideoStart, Frames * FrameSeconds, FrameSeconds);
 
   // Each decoded frame is the picture that was handed in, within the codec's loss, and not
@@ -128,6 +128,49 @@ INSTANTIATE_TEST_SUITE_P(Extensions, VideoEncoderFormats, ::testing::Values(".mp
                            std::string Name = Info.param.substr(1);
                            return Name == "MP4" ? std::string("UpperMp4") : Name;
                          });
+
+// Where the music turns loud, the video's sound does at the same time after the first
+// frame as the music file's does after its start, in both containers (AAC's encoder puts a
+// block of its own before the music: MP4 says to skip it, Matroska cannot).
+class VideoSoundInStep : public ::testing::TestWithParam<std::string> {};
+
+// The time of the first sample at half the peak or more.
+double OnsetSeconds(const TDecodedSound& Sound) {
+  float Peak = 0;
+  for (float Sample : Sound.Samples) Peak = std::max(Peak, std::fabs(Sample));
+  for (size_t I = 0; I < Sound.Samples.size(); ++I)
+    if (std::fabs(Sound.Samples[I]) >= Peak / 2) return Sound.Start + double(I) / Sound.SampleRate;
+  return -1;
+}
+
+TEST_P(VideoSoundInStep, TheMusicTurnsLoudAsInItsFile) {
+  TTempDir Dir;
+  TPcmStereo Music = MakeTone(1.0, 440.0);
+  // Silence for the first 0.4 s, then the tone at once.
+  const size_t Quiet = size_t(0.4 * Music.SampleRate);
+  for (size_t I = 0; I < Music.Left.size(); ++I) {
+    const auto Value = static_cast<int16_t>(I < Quiet ? 0 : 20000 * std::sin(2 * M_PI * 440.0 * I / Music.SampleRate));
+    Music.Left[I] = Music.Right[I] = Value;
+  }
+  WriteMp3File(Dir.File("step.mp3"), Music);
+  TVideoSettings Settings;
+  Settings.FileName = Dir.File("clip" + GetParam());
+  Settings.Width = Width;
+  Settings.Height = Height;
+  Settings.SoundFile = Dir.File("step.mp3");
+  {
+    TVideoEncoder Encoder(Settings);
+    for (int K = 1; K <= 30; ++K) Submit(Encoder, Picture(K));
+    Encoder.Finish();
+  }
+  const double InFile = OnsetSeconds(DecodeSound(Settings.SoundFile));
+  ASSERT_NEAR(InFile, 0.4, 0.05);
+  const double InVideo = OnsetSeconds(DecodeSound(Settings.FileName)) - ProbeVideoFile(Settings.FileName).VideoStart;
+  EXPECT_NEAR(InVideo, InFile, 0.003);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, VideoSoundInStep, ::testing::Values(".mp4", ".mkv"),
+                         [](const auto& Info) { return Info.param.substr(1); });
 
 TEST(VideoEncoder, SoundShorterThanTheFramesGoesOnSilent) {
   TTempDir Dir;

@@ -25,6 +25,7 @@ TSoundTrack::TSoundTrack(const std::string& SoundFile, TVideoMuxer& Muxer)
   if (Code < 0) Muxer.FailWriting(Code);
   avcodec_parameters_from_context(Stream_->codecpar, Codec_);
   Stream_->time_base = Codec_->time_base;
+  if (!Muxer.SkipsEncoderPriming()) ToDrop_ = Priming_ = Codec_->initial_padding;
 
   Code = swr_alloc_set_opts2(&Resampler_, &Codec_->ch_layout, Codec_->sample_fmt, Codec_->sample_rate,
                              &Decoder->ch_layout, Decoder->sample_fmt, Decoder->sample_rate, 0, nullptr);
@@ -53,8 +54,10 @@ TSoundTrack::~TSoundTrack() {
   av_freep(&Converted_);
 }
 
+// The music's samples that go with the first Frames frames (the priming the track plays first
+// stands in for its first ones).
 int64_t TSoundTrack::SamplesFor(int64_t Frames) const {
-  return av_rescale(Frames, int64_t(Codec_->sample_rate) * VideoFrameRateDen, VideoFrameRateNum);
+  return av_rescale(Frames, int64_t(Codec_->sample_rate) * VideoFrameRateDen, VideoFrameRateNum) - Priming_;
 }
 
 void TSoundTrack::EncodeFor(int64_t Frames) { Pump(SamplesFor(Frames), false); }
@@ -101,6 +104,13 @@ void TSoundTrack::DecodeMore() {
 // Final call the short last block too. Past the end of the music the track is silent.
 void TSoundTrack::Pump(int64_t UpTo, bool Final) {
   const int BlockSize = Codec_->frame_size;
+  while (ToDrop_ > 0) {
+    while (av_audio_fifo_size(Fifo_) == 0 && !Drained_) DecodeMore();
+    if (av_audio_fifo_size(Fifo_) == 0) break;  // music shorter than the priming
+    const int Drop = static_cast<int>(std::min<int64_t>(ToDrop_, av_audio_fifo_size(Fifo_)));
+    av_audio_fifo_drain(Fifo_, Drop);
+    ToDrop_ -= Drop;
+  }
   while (true) {
     const int Take = static_cast<int>(std::min<int64_t>(UpTo - SamplesEncoded_, BlockSize));
     if (Take <= 0 || (Take < BlockSize && !Final)) break;
@@ -121,7 +131,8 @@ void TSoundTrack::EncodeBlock(int Samples) {
   if (Code < 0) Muxer_.FailWriting(Code);
   Block_->nb_samples = Samples;
   av_audio_fifo_read(Fifo_, reinterpret_cast<void**>(Block_->data), Samples);
-  Block_->pts = SamplesEncoded_;
+  // The encoder stamps its packets this much earlier than their blocks: by the priming.
+  Block_->pts = SamplesEncoded_ + Priming_;
   SamplesEncoded_ += Samples;
   Code = avcodec_send_frame(Codec_, Block_);
   if (Code < 0) Muxer_.FailWriting(Code);

@@ -50,6 +50,12 @@ class TSoundTrack {
   int ConvertedCapacity_ = 0;
   bool Drained_ = false;  // the decoder and the resampler have given all they hold
   int64_t SamplesEncoded_ = 0;
+  // Where the container cannot skip the encoder's priming, the track plays it first, from 0:
+  // the music's first Priming_ samples are dropped in its place, so that the sound stays in
+  // step with the pictures and both streams start at 0. (Otherwise the muxer would move the
+  // pictures later by the priming instead.) 0 where the container skips it.
+  int Priming_ = 0;
+  int64_t ToDrop_ = 0;    // music samples still to drop
 };
 
 // The playing time of a sound file in seconds. Throws EOrreryError naming the file.

@@ -65,6 +65,8 @@ int TVideoMuxer::CodecFlags() const {
   return Out_->oformat->flags & AVFMT_GLOBALHEADER ? AV_CODEC_FLAG_GLOBAL_HEADER : 0;
 }
 
+bool TVideoMuxer::SkipsEncoderPriming() const { return std::strcmp(Out_->oformat->name, "mp4") == 0; }
+
 void TVideoMuxer::Start() {
   // Opened here, not by FFmpeg, so that the name is a file's whatever it looks like; readable
   // too, for the muxer's second pass over it. Always a new file under a fresh name: O_EXCL

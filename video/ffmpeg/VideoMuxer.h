@@ -23,6 +23,9 @@ class TVideoMuxer {
   // A new stream for an encoder, and the flags its codec needs for this container.
   AVStream* NewStream();
   int CodecFlags() const;
+  // True when the container can say that a sound stream's first samples are its encoder's
+  // priming, to be skipped (MP4's edit list); Matroska cannot.
+  bool SkipsEncoderPriming() const;
   // Creates the temporary file and writes the file's header, once every stream is there.
   void Start();
   // Writes every packet Codec has ready (all it holds once it has been sent the end) to

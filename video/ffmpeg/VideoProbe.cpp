@@ -81,6 +81,36 @@ TVideoFileInfo ProbeVideoFile(const std::string& FileName) {
   return Info;
 }
 
+TDecodedSound DecodeSound(const std::string& FileName) {
+  TDecodedSound Sound;
+  TFfmpegInput Input(FileName);
+  const int Stream = Input.BestStream(AVMEDIA_TYPE_AUDIO);
+  Input.OpenDecoder(Stream);
+  const double TimeBase = av_q2d(Input.Format()->streams[Stream]->time_base);
+  bool First = true;
+  ForEachFrame(Input, [&](const AVFrame* Frame) {
+    if (First) {
+      Sound.SampleRate = Frame->sample_rate;
+      if (Frame->best_effort_timestamp != AV_NOPTS_VALUE) Sound.Start = Frame->best_effort_timestamp * TimeBase;
+      First = false;
+    }
+    const auto Format = static_cast<AVSampleFormat>(Frame->format);
+    // Planar formats hold the first channel alone; packed ones interleave every channel.
+    const int Step = av_sample_fmt_is_planar(Format) ? 1 : Frame->ch_layout.nb_channels;
+    const uint8_t* Data = Frame->extended_data[0];
+    for (int I = 0; I < Frame->nb_samples; ++I) {
+      const size_t At = size_t(I) * Step;
+      switch (av_get_packed_sample_fmt(Format)) {
+        case AV_SAMPLE_FMT_FLT: Sound.Samples.push_back(reinterpret_cast<const float*>(Data)[At]); break;
+        case AV_SAMPLE_FMT_S16: Sound.Samples.push_back(reinterpret_cast<const int16_t*>(Data)[At] / 32768.0f); break;
+        case AV_SAMPLE_FMT_S32: Sound.Samples.push_back(float(reinterpret_cast<const int32_t*>(Data)[At] / 2147483648.0)); break;
+        default: throw EOrreryError("Cannot read \"" + FileName + "\": its samples are " + av_get_sample_fmt_name(Format));
+      }
+    }
+  });
+  return Sound;
+}
+
 std::map<int, TRgbImage> DecodeVideoFrames(const std::string& FileName, const std::set<int>& Frames) {
   std::map<int, TRgbImage> Images;
   TFfmpegInput Input(FileName);

@@ -31,6 +31,17 @@ struct TVideoFileInfo {
 // Throws EOrreryError naming the file when it cannot be read.
 TVideoFileInfo ProbeVideoFile(const std::string& FileName);
 
+// A file's sound as a player plays it: the first channel's samples from the time the first
+// one is played.
+struct TDecodedSound {
+  int SampleRate = 0;
+  double Start = 0;  // seconds: the first sample's time
+  std::vector<float> Samples;  // -1 to 1
+};
+// Decodes the best sound stream of any file FFmpeg reads (a video, an MP3). Throws
+// EOrreryError naming the file when it cannot be read or holds no sound.
+TDecodedSound DecodeSound(const std::string& FileName);
+
 // Decodes the video and returns the listed frames (1 for the first, in display order) as RGB
 // images, top row first. Throws EOrreryError when the file cannot be read.
 std::map<int, TRgbImage> DecodeVideoFrames(const std::string& FileName, const std::set<int>& Frames);
