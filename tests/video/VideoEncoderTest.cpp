@@ -93,6 +93,14 @@ TEST_P(VideoEncoderFormats, WritesFramesAndSoundInStepReadBack) {
   const TVideoFileInfo Info = ProbeVideoFile(Settings.FileName);
   EXPECT_EQ(Info.VideoCodec, "h264");
   EXPECT_EQ(Info.PixelFormat, "yuv420p");
+  // What the pixels are, said alike by every tag: the screen's own values (BT.709's primaries,
+  // sRGB's curve) through BT.709's matrix, in limited range. (The decoded frames below are
+  // converted back by those tags, so pixels and tags must agree.)
+  EXPECT_EQ(Info.ColourMatrix, "bt709");
+  EXPECT_EQ(Info.ColourPrimaries, "bt709");
+  EXPECT_EQ(Info.ColourTransfer, "iec61966-2-1");
+  EXPECT_EQ(Info.ColourRange, "tv");
+  EXPECT_EQ(Info.ChromaLocation, "center");
   EXPECT_EQ(Info.Width, Width);
   EXPECT_EQ(Info.Height, Height);
   EXPECT_EQ(Info.FrameRateNum * 3, Info.FrameRateDen * 100) << Info.FrameRateNum << "/" << Info.FrameRateDen;

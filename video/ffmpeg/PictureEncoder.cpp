@@ -18,13 +18,15 @@ TPictureEncoder::TPictureEncoder(const TVideoSettings& Settings, TVideoMuxer& Mu
   Codec_->time_base = AVRational{VideoFrameRateDen, VideoFrameRateNum};
   Codec_->framerate = AVRational{VideoFrameRateNum, VideoFrameRateDen};
   Codec_->sample_aspect_ratio = AVRational{1, 1};
-  // The frames are converted with BT.601's matrix, in limited range: say so, so players undo
-  // it, and say where each 2 x 2 block's colour sits.
-  Codec_->colorspace = AVCOL_SPC_SMPTE170M;
-  Codec_->color_range = AVCOL_RANGE_MPEG;
-  Codec_->chroma_sample_location = AVCHROMA_LOC_CENTER;
+  // What the pixels are, all of it from one standard's view: the frames hold the screen's own
+  // values (sRGB: BT.709's primaries and sRGB's curve), converted with the matrix those
+  // primaries give (BT.709's) into limited range, each 2 x 2 block's colour at its centre.
+  // Players undo exactly that.
+  Codec_->colorspace = AVCOL_SPC_BT709;
   Codec_->color_primaries = AVCOL_PRI_BT709;
   Codec_->color_trc = AVCOL_TRC_IEC61966_2_1;
+  Codec_->color_range = AVCOL_RANGE_MPEG;
+  Codec_->chroma_sample_location = AVCHROMA_LOC_CENTER;
   Codec_->flags |= Muxer.CodecFlags();
   AVDictionary* Options = nullptr;
   av_dict_set(&Options, "preset", Settings.Preset.c_str(), 0);

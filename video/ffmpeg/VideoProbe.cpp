@@ -43,6 +43,12 @@ TVideoFileInfo ProbeVideoFile(const std::string& FileName) {
     Info.VideoCodec = avcodec_get_name(Video->codecpar->codec_id);
     const char* Pixels = av_get_pix_fmt_name(static_cast<AVPixelFormat>(Video->codecpar->format));
     Info.PixelFormat = Pixels ? Pixels : "";
+    auto Name = [](const char* Text) { return std::string(Text ? Text : "unknown"); };
+    Info.ColourMatrix = Name(av_color_space_name(Video->codecpar->color_space));
+    Info.ColourPrimaries = Name(av_color_primaries_name(Video->codecpar->color_primaries));
+    Info.ColourTransfer = Name(av_color_transfer_name(Video->codecpar->color_trc));
+    Info.ColourRange = Name(av_color_range_name(Video->codecpar->color_range));
+    Info.ChromaLocation = Name(av_chroma_location_name(Video->codecpar->chroma_location));
     Info.Width = Video->codecpar->width;
     Info.Height = Video->codecpar->height;
     Info.TimeBaseNum = Video->time_base.num;
@@ -131,6 +137,12 @@ std::map<int, TRgbImage> DecodeVideoFrames(const std::string& FileName, const st
                                         Frame->height, AV_PIX_FMT_RGB24,
                                         SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
                                         nullptr, nullptr, nullptr);
+    // The file's matrix and range, not swscale's default (BT.601): a colour that was tagged
+    // one way and converted another comes back wrong, as it would in a player.
+    const int Matrix = Frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(Frame->colorspace);
+    const int FullRange = Frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+    sws_setColorspaceDetails(Scaler, sws_getCoefficients(Matrix), FullRange, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                             0, 1 << 16, 1 << 16);
     uint8_t* Out[1] = {Image.Pixels.data()};
     const int Stride[1] = {Frame->width * 3};
     sws_scale(Scaler, Frame->data, Frame->linesize, 0, Frame->height, Out, Stride);
