@@ -66,16 +66,29 @@ std::vector<std::string> Names(const std::string& Dir) {
   return Result;
 }
 
+// Settings for a Width x Height video written to File, with Sound as its track ("" none).
+TVideoSettings SettingsFor(const std::string& File, const std::string& Sound = "") {
+  TVideoSettings Settings;
+  Settings.FileName = File;
+  Settings.Width = Width;
+  Settings.Height = Height;
+  Settings.SoundFile = Sound;
+  return Settings;
+}
+
+// Records pictures 1 to Frames with Settings; the frames in the finished file.
+int Record(const TVideoSettings& Settings, int Frames) {
+  TVideoEncoder Encoder(Settings);
+  for (int K = 1; K <= Frames; ++K) Submit(Encoder, Picture(K));
+  return Encoder.Finish();
+}
+
 class VideoEncoderFormats : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(VideoEncoderFormats, WritesFramesAndSoundInStepReadBack) {
   TTempDir Dir;
   WriteMp3File(Dir.File("tone.mp3"), MakeTone(3.0, 440.0));
-  TVideoSettings Settings;
-  Settings.FileName = Dir.File("clip" + GetParam());
-  Settings.Width = Width;
-  Settings.Height = Height;
-  Settings.SoundFile = Dir.File("tone.mp3");
+  const TVideoSettings Settings = SettingsFor(Dir.File("clip" + GetParam()), Dir.File("tone.mp3"));
   constexpr int Frames = 45;
   {
     TVideoEncoder Encoder(Settings);
@@ -161,16 +174,8 @@ TEST_P(VideoSoundInStep, TheMusicTurnsLoudAsInItsFile) {
     Music.Left[I] = Music.Right[I] = Value;
   }
   WriteMp3File(Dir.File("step.mp3"), Music);
-  TVideoSettings Settings;
-  Settings.FileName = Dir.File("clip" + GetParam());
-  Settings.Width = Width;
-  Settings.Height = Height;
-  Settings.SoundFile = Dir.File("step.mp3");
-  {
-    TVideoEncoder Encoder(Settings);
-    for (int K = 1; K <= 30; ++K) Submit(Encoder, Picture(K));
-    Encoder.Finish();
-  }
+  const TVideoSettings Settings = SettingsFor(Dir.File("clip" + GetParam()), Dir.File("step.mp3"));
+  Record(Settings, 30);
   const double InFile = OnsetSeconds(DecodeSound(Settings.SoundFile));
   ASSERT_NEAR(InFile, 0.4, 0.05);
   const double InVideo = OnsetSeconds(DecodeSound(Settings.FileName)) - ProbeVideoFile(Settings.FileName).VideoStart;
@@ -183,17 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Containers, VideoSoundInStep, ::testing::Values(".mp4",
 TEST(VideoEncoder, SoundShorterThanTheFramesGoesOnSilent) {
   TTempDir Dir;
   WriteMp3File(Dir.File("tone.mp3"), MakeTone(0.5, 440.0));
-  TVideoSettings Settings;
-  Settings.FileName = Dir.File("clip.mkv");
-  Settings.Width = Width;
-  Settings.Height = Height;
-  Settings.SoundFile = Dir.File("tone.mp3");
+  const TVideoSettings Settings = SettingsFor(Dir.File("clip.mkv"), Dir.File("tone.mp3"));
   constexpr int Frames = 40;  // 1.2 s
-  {
-    TVideoEncoder Encoder(Settings);
-    for (int K = 1; K <= Frames; ++K) Submit(Encoder, Picture(K));
-    Encoder.Finish();
-  }
+  Record(Settings, Frames);
   const TVideoFileInfo Info = ProbeVideoFile(Settings.FileName);
   EXPECT_EQ(Info.FramePts.size(), size_t(Frames));
   EXPECT_NEAR(Info.SoundEnd - Info.VideoStart, Frames * 0.030, 0.030);
@@ -215,10 +212,7 @@ TEST(VideoEncoder, SoundDurationOfAnMp3) {
 
 TEST(VideoEncoder, AbandonedRecordingLeavesNoFile) {
   TTempDir Dir;
-  TVideoSettings Settings;
-  Settings.FileName = Dir.File("clip.mp4");
-  Settings.Width = Width;
-  Settings.Height = Height;
+  const TVideoSettings Settings = SettingsFor(Dir.File("clip.mp4"));
   {
     TVideoEncoder Encoder(Settings);
     for (int K = 1; K <= 5; ++K) Submit(Encoder, Picture(K));
@@ -238,17 +232,9 @@ TEST_P(VideoFileNamesAreNotUrls, TheVideoAndItsSoundAreFilesOfThatName) {
   TTempDir Dir;
   TScopedWorkingDir InDir(Dir.Path());
   WriteMp3File(Dir.File("my:tone.mp3"), MakeTone(0.5, 440.0));
-  TVideoSettings Settings;
-  Settings.FileName = GetParam();
-  Settings.Width = Width;
-  Settings.Height = Height;
-  Settings.SoundFile = "my:tone.mp3";
+  const TVideoSettings Settings = SettingsFor(GetParam(), "my:tone.mp3");
   EXPECT_NEAR(SoundDurationSeconds(Settings.SoundFile), 0.5, 0.06);
-  {
-    TVideoEncoder Encoder(Settings);
-    for (int K = 1; K <= 3; ++K) Submit(Encoder, Picture(K));
-    EXPECT_EQ(Encoder.Finish(), 3);
-  }
+  EXPECT_EQ(Record(Settings, 3), 3);
   std::vector<std::string> Expected = {GetParam(), "my:tone.mp3"};
   std::sort(Expected.begin(), Expected.end());
   EXPECT_EQ(Names(Dir.Path()), Expected);
@@ -276,15 +262,8 @@ TEST_P(VideoTemporaryFile, NeverTakesOverWhatStandsBesideTheTarget) {
   const std::string Neighbour = Dir.File("clip.mp4.part");
   if (GetParam() == "link") fs::create_symlink(Dir.File("victim.txt"), Neighbour);
   else Dir.Write("clip.mp4.part", std::string("the user's own\n"));
-  TVideoSettings Settings;
-  Settings.FileName = Dir.File("clip.mp4");
-  Settings.Width = Width;
-  Settings.Height = Height;
-  {
-    TVideoEncoder Encoder(Settings);
-    for (int K = 1; K <= 3; ++K) Submit(Encoder, Picture(K));
-    EXPECT_EQ(Encoder.Finish(), 3);
-  }
+  const TVideoSettings Settings = SettingsFor(Dir.File("clip.mp4"));
+  EXPECT_EQ(Record(Settings, 3), 3);
   EXPECT_TRUE(ReadTextFile(Dir.File("victim.txt")) == "data\n") << "the link was written through";
   if (GetParam() == "link") {
     EXPECT_TRUE(fs::is_symlink(Neighbour));
@@ -302,10 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, VideoTemporaryFile, ::testing::Values("link
 // message says why, and the temporary file goes too.
 TEST(VideoEncoder, FailedFinalRenameLeavesNoFile) {
   TTempDir Dir;
-  TVideoSettings Settings;
-  Settings.FileName = Dir.File("clip.mkv");
-  Settings.Width = Width;
-  Settings.Height = Height;
+  const TVideoSettings Settings = SettingsFor(Dir.File("clip.mkv"));
   TVideoEncoder Encoder(Settings);
   for (int K = 1; K <= 3; ++K) Submit(Encoder, Picture(K));
   fs::create_directory(Settings.FileName);
