@@ -6,7 +6,7 @@
 #include "platform/ProcessProbes.h"
 
 TFrameTimer::TFrameTimer(int ExpectedFrames)
-    : Created_(TClock::now()),
+    : Created_(MonotonicNow()),
       CreatedSinceProcessStartMs_(MillisecondsSinceProcessStart()),
       LastStartupMark_(Created_),
       LastStartupCpuMs_(ProcessCpuMilliseconds()) {
@@ -23,10 +23,6 @@ TFrameTimer::TFrameTimer(int ExpectedFrames)
   for (auto& Times : StageTimesMs_) Prepare(Times);
 }
 
-double TFrameTimer::Ms(TClock::duration Elapsed) {
-  return std::chrono::duration<double, std::milli>(Elapsed).count();
-}
-
 void TFrameTimer::FinishGL() const {
   if (ContextReady_) GL.glFinish();
 }
@@ -35,9 +31,9 @@ void TFrameTimer::StartupStepEnded(TStartupStep Step) {
   // The context exists from the end of its step on; later steps' GL work is waited for.
   if (Step == TStartupStep::Context) ContextReady_ = GL.glFinish != nullptr;
   FinishGL();
-  const TClock::time_point Now = TClock::now();
+  const TInstant Now = MonotonicNow();
   const double Cpu = ProcessCpuMilliseconds();
-  Startup_.StepMs[static_cast<size_t>(Step)] = Ms(Now - LastStartupMark_);
+  Startup_.StepMs[static_cast<size_t>(Step)] = MsBetween(LastStartupMark_, Now);
   Startup_.StepCpuMs[static_cast<size_t>(Step)] = Cpu - LastStartupCpuMs_;
   LastStartupMark_ = Now;
   LastStartupCpuMs_ = Cpu;
@@ -49,32 +45,32 @@ void TFrameTimer::DrawingAreaSet(int Width, int Height) {
 }
 
 void TFrameTimer::FrameStarting() {
-  FrameStart_ = LastStageMark_ = TClock::now();
+  FrameStart_ = LastStageMark_ = MonotonicNow();
   FrameCpuStartMs_ = ProcessCpuMilliseconds();
 }
 
 void TFrameTimer::StageEnded(TFrameStage Stage) {
   FinishGL();
-  const TClock::time_point Now = TClock::now();
-  StageTimesMs_[static_cast<size_t>(Stage)].push_back(Ms(Now - LastStageMark_));
+  const TInstant Now = MonotonicNow();
+  StageTimesMs_[static_cast<size_t>(Stage)].push_back(MsBetween(LastStageMark_, Now));
   LastStageMark_ = Now;
 }
 
 void TFrameTimer::FrameEnded(int Frame) {
   // The swap hands the picture to the window system; what it leaves queued is its own.
   FinishGL();
-  const TClock::time_point Now = TClock::now();
-  StageTimesMs_[static_cast<size_t>(TFrameStage::BufferSwap)].push_back(Ms(Now - LastStageMark_));
-  TimesMs_.push_back(Ms(Now - FrameStart_));
+  const TInstant Now = MonotonicNow();
+  StageTimesMs_[static_cast<size_t>(TFrameStage::BufferSwap)].push_back(MsBetween(LastStageMark_, Now));
+  TimesMs_.push_back(MsBetween(FrameStart_, Now));
   CpuTimesMs_.push_back(ProcessCpuMilliseconds() - FrameCpuStartMs_);
 
   if (Frame == 1) {
-    Startup_.ToFirstFrameMs = Ms(Now - LastStartupMark_);
+    Startup_.ToFirstFrameMs = MsBetween(LastStartupMark_, Now);
     const double Cpu = ProcessCpuMilliseconds();
     Startup_.ToFirstFrameCpuMs = Cpu - LastStartupCpuMs_;
     Startup_.FirstFrameCpuMs = Cpu;
     if (CreatedSinceProcessStartMs_ >= 0)
-      Startup_.FirstFrameMs = CreatedSinceProcessStartMs_ + Ms(Now - Created_);
+      Startup_.FirstFrameMs = CreatedSinceProcessStartMs_ + MsBetween(Created_, Now);
     Width_ = AreaWidth_;
     Height_ = AreaHeight_;
     if (ContextReady_) {

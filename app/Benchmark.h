@@ -9,12 +9,12 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/BenchmarkReport.h"
 #include "app/Unit1.h"
+#include "platform/MonotonicClock.h"
 
 // Collects the figures of a run. Made just before FormCreate and handed to the form as its
 // observer.
@@ -37,17 +37,15 @@ class TFrameTimer : public TFrameObserver {
   TBenchmarkReport Report() const;
 
  private:
-  using TClock = std::chrono::steady_clock;
-  static double Ms(TClock::duration Elapsed);
   // Waits for the GL work queued so far, where a context is current.
   void FinishGL() const;
 
-  TClock::time_point Created_;
+  TInstant Created_;
   double CreatedSinceProcessStartMs_ = -1;
-  TClock::time_point LastStartupMark_;
+  TInstant LastStartupMark_;
   double LastStartupCpuMs_ = 0;
   TStartupTimes Startup_;
-  TClock::time_point FrameStart_, LastStageMark_;
+  TInstant FrameStart_, LastStageMark_;
   double FrameCpuStartMs_ = 0;
   std::vector<double> TimesMs_, CpuTimesMs_;
   std::array<std::vector<double>, FrameStageCount> StageTimesMs_;

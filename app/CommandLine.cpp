@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/VideoEncoder.h"
+#include "video/VideoFileNames.h"
 
 #ifndef ORRERY_VERSION
 #define ORRERY_VERSION "0"

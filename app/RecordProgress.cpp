@@ -1,5 +1,6 @@
 #include "app/RecordProgress.h"
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -45,7 +46,17 @@ std::string ProgressLine(const TProgressState& State) {
 TRecordProgress::TRecordProgress(std::FILE* Out, bool Terminal, int Total, double LineEverySeconds)
     : Out_(Out), Terminal_(Terminal), Total_(Total), LineEvery_(LineEverySeconds) {}
 
+void TRecordProgress::Flush() {
+  // A reader that has gone (a closed pipe: `orrery --record ... 2>&1 | head`) sees nothing
+  // more; the recording goes on, silently.
+  // (An unbuffered stream, standard error, has failed in fprintf already.)
+  const bool Failed = std::fflush(Out_) != 0 || std::ferror(Out_);
+  if (Failed && errno == EPIPE) ReaderGone_ = true;
+  std::clearerr(Out_);
+}
+
 void TRecordProgress::Update(int Done, double ElapsedSeconds) {
+  if (ReaderGone_) return;
   const TProgressState State{Done, Total_, ElapsedSeconds};
   const bool Last = Done >= Total_;
   if (Terminal_) {
@@ -58,11 +69,12 @@ void TRecordProgress::Update(int Done, double ElapsedSeconds) {
     std::fprintf(Out_, "%s\n", ProgressLine(State).c_str());
   }
   LastShown_ = ElapsedSeconds;
-  std::fflush(Out_);
+  Flush();
 }
 
 void TRecordProgress::End() {
+  if (ReaderGone_) return;
   if (Terminal_ && BarShown_) std::fprintf(Out_, "\n");
   BarShown_ = false;
-  std::fflush(Out_);
+  Flush();
 }

@@ -1,6 +1,7 @@
 // The progress of a long recording on standard error: on a terminal a bar that is redrawn in
 // place (frames done, frames a second, time left), otherwise a plain line every few seconds
-// (and for the first and the last frame), so logs stay readable.
+// (and for the first and the last frame), so logs stay readable. Once the stream's reader has
+// gone (EPIPE), nothing more is printed.
 #pragma once
 
 #include <cstdio>
@@ -29,10 +30,12 @@ class TRecordProgress {
   void End();
 
  private:
+  void Flush();
   std::FILE* Out_;
   bool Terminal_;
   int Total_;
   double LineEvery_;
   double LastShown_ = -1e9;
   bool BarShown_ = false;
+  bool ReaderGone_ = false;  // a write failed with EPIPE: nothing more is printed
 };

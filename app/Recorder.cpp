@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -12,46 +11,43 @@
 #include "platform/Errors.h"
 #include "platform/FrameReader.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/MonotonicClock.h"
 #include "platform/ProcessProbes.h"
-#include "platform/VideoEncoder.h"
 #include "render/SceneState.h"
+#include "video/VideoEncoder.h"
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-double MsBetween(TClock::time_point From, TClock::time_point To) {
-  return std::chrono::duration<double, std::milli>(To - From).count();
-}
-
 constexpr double FrameSeconds = 0.030;  // one tick of the frame timer
 
-// The signal that asked the recording to stop (SIGINT, SIGTERM), 0 while none has.
+// The signal that asked the recording to stop (SIGINT, SIGTERM, SIGHUP), 0 while none has.
 volatile std::sig_atomic_t StopSignal = 0;
 void AskToStop(int Signal) { StopSignal = Signal; }
 
-// Installs the stop handlers for its lifetime. A file too large for the process's limit
-// (RLIMIT_FSIZE) then fails its write with EFBIG instead of killing the process.
+// Installs the stop handlers for its lifetime: an interruption, a termination and a closed
+// terminal (SIGHUP) each finish the file with the frames drawn so far. A file too large for the
+// process's limit (RLIMIT_FSIZE) then fails its write with EFBIG instead of killing the
+// process, and an output stream whose reader has gone fails its write with EPIPE (the
+// progress then stops printing) instead of ending the recording.
 class TStopSignals {
  public:
   TStopSignals() {
     StopSignal = 0;
     struct sigaction Action = {};
-    Action.sa_handler = AskToStop;
     sigemptyset(&Action.sa_mask);
-    sigaction(SIGINT, &Action, &OldInt_);
-    sigaction(SIGTERM, &Action, &OldTerm_);
-    Action.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &Action, &OldFileSize_);
+    for (size_t I = 0; I < Count; ++I) {
+      Action.sa_handler = I < StopCount ? AskToStop : SIG_IGN;
+      sigaction(Signals[I], &Action, &Old_[I]);
+    }
   }
   ~TStopSignals() {
-    sigaction(SIGINT, &OldInt_, nullptr);
-    sigaction(SIGTERM, &OldTerm_, nullptr);
-    sigaction(SIGXFSZ, &OldFileSize_, nullptr);
+    for (size_t I = 0; I < Count; ++I) sigaction(Signals[I], &Old_[I], nullptr);
   }
 
  private:
-  struct sigaction OldInt_, OldTerm_, OldFileSize_;
+  static constexpr size_t Count = 5, StopCount = 3;
+  static constexpr int Signals[Count] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE};
+  struct sigaction Old_[Count];
 };
 
 double Mb(double Bytes) { return Bytes / (1024.0 * 1024.0); }
@@ -64,7 +60,7 @@ class TRecording : public TFrameObserver {
         Reader_(Width, Height), Progress_(stderr, isatty(fileno(stderr)) != 0, Frames) {}
 
   void FrameStarting() override {
-    FrameStart_ = TClock::now();
+    FrameStart_ = MonotonicNow();
     if (SceneMotion.FrameCount == 0) {
       Start_ = FrameStart_;
       StartCpuMs_ = ProcessCpuMilliseconds();
@@ -76,7 +72,7 @@ class TRecording : public TFrameObserver {
   // pixels, read one frame ago, go to the encoder. The last frame (or the one during which
   // a stop was asked for) hands over everything and ends the run after it.
   void Present() {
-    const auto Finished = TClock::now();
+    const auto Finished = MonotonicNow();
     RenderMs_ += MsBetween(FrameStart_, Finished);
     const int K = SceneMotion.FrameCount;  // this frame's number, 1 for the first
     try {
@@ -94,8 +90,8 @@ class TRecording : public TFrameObserver {
       Reader_.Release();
       Form1_.SetFramesLimit(K);
     }
-    ReadMs_ += MsBetween(Finished, TClock::now());
-    Progress_.Update(K, MsBetween(Start_, TClock::now()) / 1000.0);
+    ReadMs_ += MsBetween(Finished, MonotonicNow());
+    Progress_.Update(K, MsBetween(Start_, MonotonicNow()) / 1000.0);
     if (K == std::min(Frames_, 300)) EarlyResidentKb_ = ResidentKilobytes();
   }
 
@@ -122,7 +118,7 @@ class TRecording : public TFrameObserver {
       std::fprintf(stderr, "orrery: %s; no video was written\n", Error.what());
       return 1;
     }
-    const double WallMs = MsBetween(Start_, TClock::now());
+    const double WallMs = MsBetween(Start_, MonotonicNow());
     const double CpuMs = ProcessCpuMilliseconds() - StartCpuMs_;
     if (Written < Frames_) {
       std::fprintf(stderr,
@@ -180,7 +176,7 @@ class TRecording : public TFrameObserver {
   int Frames_, Width_, Height_;
   TFrameReader Reader_;
   TRecordProgress Progress_;
-  TClock::time_point Start_, FrameStart_;
+  TInstant Start_, FrameStart_;
   int Handed_ = 0;
   double RenderMs_ = 0, ReadMs_ = 0, StartCpuMs_ = 0;
   long EarlyResidentKb_ = 0;

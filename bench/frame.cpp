@@ -10,11 +10,8 @@
 // of the CPU time the whole process spent on it. The camera tours and the planets advance
 // with every frame and scene draw, as in the program, so the rounds see the motion a run
 // sees from its start.
-#include <time.h>
-
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +24,7 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/HiddenGLContext.h"
 #include "platform/MessageBox.h"
+#include "platform/MonotonicClock.h"
 #include "render/BloomPass.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
@@ -41,26 +39,12 @@
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
 int Width = 1920, Height = 1080, Rounds = 40;
 constexpr int WarmUpRounds = 2;  // the first rounds compile shader variants
 
 struct TResult {
   double Median, P95, CpuMedian;
 };
-
-// CPU time of the whole process, the rasteriser's threads included: on a busy machine it
-// stays near what the work costs, while the wall-clock time grows with the wait for a core.
-double ProcessCpuMs() {
-  timespec Now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
-  return static_cast<double>(Now.tv_sec) * 1000.0 + Now.tv_nsec / 1.0e6;
-}
-
-double MsSince(TClock::time_point Start) {
-  return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
-}
 
 TResult Summary(std::vector<double> Times, std::vector<double> CpuTimes) {
   std::sort(Times.begin(), Times.end());
@@ -74,13 +58,13 @@ TResult Measure(const std::function<void()>& Setup, const std::function<void()>&
   for (int R = 0; R < Rounds + WarmUpRounds; ++R) {
     Setup();
     GL.glFinish();
-    const auto Start = TClock::now();
-    const double CpuStart = ProcessCpuMs();
+    const TInstant Start = MonotonicNow();
+    const double CpuStart = ProcessCpuMilliseconds();
     Work();
     GL.glFinish();
     if (R >= WarmUpRounds) {
       Times.push_back(MsSince(Start));
-      CpuTimes.push_back(ProcessCpuMs() - CpuStart);
+      CpuTimes.push_back(ProcessCpuMilliseconds() - CpuStart);
     }
   }
   return Summary(Times, CpuTimes);
@@ -97,25 +81,25 @@ void ReportWholeFrames() {
   constexpr int Stages = 3;  // the bloom pass, the cube-map pass, the final view
   std::vector<double> Times, CpuTimes;
   std::array<std::vector<double>, Stages> StageTimes, StageCpuTimes;
-  TClock::time_point Mark;
+  TInstant Mark;
   double CpuMark = 0;
   TFrameHooks Hooks;
   Hooks.StageEnded = [&](TFrameStage Stage) {
     GL.glFinish();
     const size_t S = static_cast<size_t>(Stage);
     StageTimes[S].push_back(MsSince(Mark));
-    StageCpuTimes[S].push_back(ProcessCpuMs() - CpuMark);
-    Mark = TClock::now();
-    CpuMark = ProcessCpuMs();
+    StageCpuTimes[S].push_back(ProcessCpuMilliseconds() - CpuMark);
+    Mark = MonotonicNow();
+    CpuMark = ProcessCpuMilliseconds();
   };
   for (int R = 0; R < Rounds + WarmUpRounds; ++R) {
     GL.glFinish();
-    const auto Start = Mark = TClock::now();
-    const double CpuStart = CpuMark = ProcessCpuMs();
+    const auto Start = Mark = MonotonicNow();
+    const double CpuStart = CpuMark = ProcessCpuMilliseconds();
     RenderFrame(Width, Height, Hooks);
     GL.glFinish();
     Times.push_back(MsSince(Start));
-    CpuTimes.push_back(ProcessCpuMs() - CpuStart);
+    CpuTimes.push_back(ProcessCpuMilliseconds() - CpuStart);
   }
   const auto Measured = [](std::vector<double> All) {
     return std::vector<double>(All.begin() + WarmUpRounds, All.end());

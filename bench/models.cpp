@@ -12,7 +12,6 @@
 #include <lib3ds/mesh.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +21,9 @@
 
 #include "assets/writers/ThreeDSWriter.h"
 #include "models/Unit3DS.h"
+#include "platform/MonotonicClock.h"
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
 
 struct TLib3ds {
   decltype(&lib3ds_file_load) FileLoad = nullptr;
@@ -58,8 +56,8 @@ double MedianMicroseconds(int Rounds, TRun Run) {
   return Times[Times.size() / 2];
 }
 
-double Elapsed(TClock::time_point Start) {
-  return std::chrono::duration<double, std::micro>(TClock::now() - Start).count();
+double Elapsed(TInstant Start) {
+  return MsSince(Start) * 1000;
 }
 
 TCounts TimeOurs(const std::string& Path, int Rounds, double& Micro) {
@@ -67,7 +65,7 @@ TCounts TimeOurs(const std::string& Path, int Rounds, double& Micro) {
   Micro = MedianMicroseconds(Rounds, [&] {
     T3DModel Model;
     Model.LoadsTextures = false;
-    const auto Start = TClock::now();
+    const TInstant Start = MonotonicNow();
     const bool Loaded = Model.LoadFromFile(Path);
     const double Time = Elapsed(Start);
     if (!Loaded) {
@@ -88,7 +86,7 @@ TCounts TimeLib3ds(const TLib3ds& Lib, const std::string& Path, int Rounds, doub
   TCounts Counts;
   std::vector<std::vector<float>> Normals;
   Micro = MedianMicroseconds(Rounds, [&] {
-    const auto Start = TClock::now();
+    const TInstant Start = MonotonicNow();
     Lib3dsFile* File = Lib.FileLoad(Path.c_str());
     if (!File) {
       std::fprintf(stderr, "lib3ds refused %s\n", Path.c_str());

@@ -21,12 +21,7 @@
 // threads: on a busy machine it stays near the work while the wall-clock time follows the
 // wait for a core), the file's size, and the PSNR of three decoded frames against
 // --frames k --screenshot at that size (goal: 35 dB and more).
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,9 +34,11 @@
 
 #include "app/Recorder.h"
 #include "assets/writers/JpegWriter.h"
+#include "platform/MonotonicClock.h"
 #include "platform/Screenshot.h"
-#include "platform/VideoProbe.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ImageCompare.h"
+#include "video/ffmpeg/VideoProbe.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +47,7 @@ namespace {
 constexpr double RatioGoal = 1.25;
 constexpr double PsnrGoalDb = 35;
 constexpr double TourGoalSeconds = 300;
+constexpr int RunBoundMs = 60 * 60 * 1000;
 
 // The runs' files (videos, pictures, output) go to a folder of their own, never beside the
 // assets, which tests copy.
@@ -71,32 +69,23 @@ std::string ReadText(const std::string& File) {
 
 // Runs the program with Args, its output into files, and waits for it.
 TRun RunOrrery(const std::vector<std::string>& Args) {
-  const std::string Out = ScratchFile("stdout.txt"), Err = ScratchFile("stderr.txt");
-  const auto Started = std::chrono::steady_clock::now();
-  const pid_t Child = fork();
-  if (Child == 0) {
-    const int OutFd = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int ErrFd = open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(OutFd, 1);
-    dup2(ErrFd, 2);
-    std::vector<char*> Argv;
-    static std::string Program = "../orrery";
-    Argv.push_back(Program.data());
-    std::vector<std::string> Copy = Args;
-    for (auto& A : Copy) Argv.push_back(A.data());
-    Argv.push_back(nullptr);
-    execv(Program.c_str(), Argv.data());
-    _exit(127);
-  }
+  TChild::TOptions Options;
+  Options.StdoutFile = ScratchFile("stdout.txt");
+  Options.StderrFile = ScratchFile("stderr.txt");
+  std::vector<std::string> Argv = {"../orrery"};
+  Argv.insert(Argv.end(), Args.begin(), Args.end());
   TRun Run;
-  int Status = 0;
-  waitpid(Child, &Status, 0);
-  Run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
-  Run.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-  Run.Stdout = ReadText(Out);
-  Run.Stderr = ReadText(Err);
-  fs::remove(Out);
-  fs::remove(Err);
+  const TInstant Started = MonotonicNow();
+  {
+    TChild Program(Argv, Options);
+    // Bounded only so that a hung program cannot hold the benchmark forever.
+    if (!Program.WaitExit(RunBoundMs, Run.Status)) Run.Status = -1;
+  }
+  Run.Seconds = MsSince(Started) / 1000;
+  Run.Stdout = ReadText(Options.StdoutFile);
+  Run.Stderr = ReadText(Options.StderrFile);
+  fs::remove(Options.StdoutFile);
+  fs::remove(Options.StderrFile);
   return Run;
 }
 

@@ -4,7 +4,6 @@
 //
 //   bench_textures [ROUNDS]      (default 15; the upload needs a display or SDL_VIDEODRIVER=offscreen)
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "assets/writers/JpegWriter.h"
 #include "assets/writers/TgaWriter.h"
 #include "platform/HiddenGLContext.h"
+#include "platform/MonotonicClock.h"
 #include "textures/BmpReader.h"
 #include "textures/JpegReader.h"
 #include "textures/Textures.h"
@@ -66,9 +66,9 @@ std::vector<double> MedianMilliseconds(int Runs, const std::vector<std::function
   for (const auto& Piece : Work) Piece();
   for (int I = 0; I < Runs; ++I)
     for (size_t W = 0; W < Work.size(); ++W) {
-      const auto Start = std::chrono::steady_clock::now();
+      const TInstant Start = MonotonicNow();
       Work[W]();
-      Times[W].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count());
+      Times[W].push_back(MsSince(Start));
     }
   std::vector<double> Medians;
   for (auto& T : Times) {

@@ -2,7 +2,6 @@
 // and time since the process started.
 #include "platform/ProcessProbes.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,12 +13,6 @@ long ResidentKilobytes() {
   const bool Read = std::fscanf(File, "%ld %ld", &Size, &Resident) == 2;
   std::fclose(File);
   return Read ? Resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
-
-double ProcessCpuMilliseconds() {
-  timespec Now{};
-  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now) != 0) return 0;
-  return static_cast<double>(Now.tv_sec) * 1000.0 + Now.tv_nsec / 1.0e6;
 }
 
 double MillisecondsSinceProcessStart() {
@@ -42,8 +35,7 @@ double MillisecondsSinceProcessStart() {
                   &StartTicks) != 1)
     return -1;
   const long TicksPerSecond = sysconf(_SC_CLK_TCK);
-  timespec Now{};
-  if (TicksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &Now) != 0) return -1;
-  const double NowMs = static_cast<double>(Now.tv_sec) * 1000.0 + Now.tv_nsec / 1.0e6;
+  const double NowMs = ClockMs(CLOCK_BOOTTIME);
+  if (TicksPerSecond <= 0 || NowMs <= 0) return -1;
   return NowMs - static_cast<double>(StartTicks) * 1000.0 / static_cast<double>(TicksPerSecond);
 }

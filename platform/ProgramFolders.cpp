@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "platform/Errors.h"
-#include "platform/video/VideoWriter.h"
 
 // Set by the build for this file alone (cmake/Install.cmake), so that a change of layout
 // recompiles nothing else.
@@ -40,9 +39,6 @@ std::string InstalledDataFolder() {
   return Folder;
 }
 
-std::string VideoModulePath() {
-  const std::string Beside = ProgramFolder() + VideoModuleFile;
-  std::error_code Error;
-  if (fs::exists(Beside, Error)) return Beside;
-  return (fs::path(BesideProgram(ORRERY_LIBRARY_FROM_PROGRAM)) / VideoModuleFile).string();
+std::string InstalledLibraryFolder() {
+  return (fs::path(BesideProgram(ORRERY_LIBRARY_FROM_PROGRAM)) / "").string();
 }

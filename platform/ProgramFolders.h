@@ -15,6 +15,5 @@ std::string ProgramFolder();
 // trailing '/'. It need not exist: a program run from its build tree has none.
 std::string InstalledDataFolder();
 
-// The video module to load: the one beside the program when there is one (the build tree),
-// the installed library folder's otherwise. Throws EOrreryError as ProgramFolder does.
-std::string VideoModulePath();
+// The installed library folder (the video module's), ending in '/'. It need not exist.
+std::string InstalledLibraryFolder();

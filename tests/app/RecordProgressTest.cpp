@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -47,6 +48,32 @@ TEST(RecordProgress, TerminalRedrawsOneLineAndEndsIt) {
   EXPECT_EQ(std::count(Text.begin(), Text.end(), '\n'), 1);
   EXPECT_NE(Text.find("4/4 frames"), std::string::npos);
   EXPECT_EQ(Text.back(), '\n');
+}
+
+
+// A stream whose reader has gone (EPIPE): one failed write, and the progress stops printing,
+// on a terminal and off one.
+ssize_t ClosedPipeWrite(void* Cookie, const char*, size_t) {
+  ++*static_cast<int*>(Cookie);
+  errno = EPIPE;
+  return -1;
+}
+
+TEST(RecordProgress, StopsPrintingOnceTheReaderHasGone) {
+  for (const bool Terminal : {false, true}) {
+    int Writes = 0;
+    cookie_io_functions_t Functions = {nullptr, ClosedPipeWrite, nullptr, nullptr};
+    std::FILE* Out = fopencookie(&Writes, "w", Functions);
+    ASSERT_NE(Out, nullptr);
+    {
+      TRecordProgress Progress(Out, Terminal, 300, 5.0);
+      for (int Done = 1; Done <= 300; Done += 20) Progress.Update(Done, Done * 0.5);
+      Progress.Update(300, 200.0);
+      Progress.End();
+    }
+    std::fclose(Out);
+    EXPECT_EQ(Writes, 1) << (Terminal ? "terminal" : "lines");
+  }
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 // recording and the inputs it refuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <chrono>
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +20,10 @@
 #include <string>
 
 #include "assets/writers/Mp3Writer.h"
+#include "platform/MonotonicClock.h"
 #include "platform/Screenshot.h"
-#include "platform/VideoEncoder.h"
-#include "platform/VideoProbe.h"
+#include "video/VideoEncoder.h"
+#include "video/ffmpeg/VideoProbe.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/ProgramHarness.h"
 
@@ -146,9 +146,9 @@ TProgramRun RunOnTerminal(const std::string& WorkingDir, const std::vector<std::
     execv(Pointers[0], Pointers.data());
     _exit(127);
   }
-  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
+  const TInstant Deadline = DeadlineIn(BoundMs);
   char Buffer[4096];
-  while (std::chrono::steady_clock::now() < Deadline) {
+  while (MonotonicNow() < Deadline) {
     struct pollfd Ready = {Master, POLLIN, 0};
     if (poll(&Ready, 1, 200) <= 0) continue;
     const ssize_t Got = read(Master, Buffer, sizeof Buffer);
@@ -157,7 +157,7 @@ TProgramRun RunOnTerminal(const std::string& WorkingDir, const std::vector<std::
   }
   close(Master);
   int Raw = 0;
-  if (std::chrono::steady_clock::now() >= Deadline) {
+  if (MonotonicNow() >= Deadline) {
     kill(Child, SIGKILL);
     waitpid(Child, &Raw, 0);
     return Run;
@@ -305,7 +305,7 @@ TEST_P(RecordStop, LeavesAPlayableFileOrNoneAsItSays) {
   const std::string Stderr = ReadTextFile(Output.File("stderr.txt"));
   EXPECT_EQ(Status, 128 + C.Signal) << Stderr;
   // Never a temporary file left behind.
-  EXPECT_FALSE(fs::exists(Assets.File(VideoPartName("clip.mp4")))) << Stderr;
+  for (const std::string& Name : NewFiles()) EXPECT_FALSE(IsVideoPartName(Name, "clip.mp4")) << Name << "\n" << Stderr;
   std::smatch Match;
   if (std::regex_search(Stderr, Match, std::regex("stopped after frame ([0-9]+) of 100000: \"clip.mp4\" holds frames 1 to ([0-9]+)"))) {
     const int Kept = std::stoi(Match[1]);
@@ -323,15 +323,56 @@ TEST_P(RecordStop, LeavesAPlayableFileOrNoneAsItSays) {
 INSTANTIATE_TEST_SUITE_P(Signals, RecordStop,
                          ::testing::Values(TStopCase{"InterruptAfterFrames", SIGINT, true},
                                            TStopCase{"TerminateAfterFrames", SIGTERM, true},
+                                           TStopCase{"HangUpAfterFrames", SIGHUP, true},
                                            TStopCase{"InterruptDuringStartup", SIGINT, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A recording whose output goes to a reader that stops reading (`orrery --record ... 2>&1 |
+// head -c 150`): the progress lines and the figures fail with EPIPE, and the recording goes
+// on to its last frame and a whole file all the same.
+TEST_F(RecordTest, AClosedOutputStreamNeverEndsARecording) {
+  constexpr int Frames = 60;
+  int Pipe[2];
+  // Both ends close on exec: the program keeps only the writing end it opens for its outputs
+  // (a reading end of its own would keep the pipe open).
+  ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
+  TChild::TOptions Options = ProgramRunOptions("", Assets.Path());
+  Options.StdoutFile = Options.StderrFile = "/proc/self/fd/" + std::to_string(Pipe[1]);
+  // As a shell starts it: a closed pipe would end it (a test runner may have set that aside).
+  struct sigaction Default = {}, Kept = {};
+  Default.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &Default, &Kept);
+  TChild Program({OrreryBinary(), "--record", "clip.mp4", "--frames", std::to_string(Frames), "--size", "160x90"},
+                 Options);
+  sigaction(SIGPIPE, &Kept, nullptr);
+  close(Pipe[1]);
+  // The first progress line, then the reader goes away.
+  std::string Seen;
+  char Buffer[256];
+  const TInstant Deadline = DeadlineIn(ExitBoundMs);
+  while (Seen.find("recording frame 1 ") == std::string::npos && MonotonicNow() < Deadline) {
+    struct pollfd Ready = {Pipe[0], POLLIN, 0};
+    if (poll(&Ready, 1, 200) <= 0) continue;
+    const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
+    if (Got <= 0) break;
+    Seen.append(Buffer, size_t(Got));
+  }
+  close(Pipe[0]);
+  ASSERT_NE(Seen.find("recording frame 1 "), std::string::npos) << Seen;
+  int Status = -1;
+  ASSERT_TRUE(Program.WaitExit(ExitBoundMs, Status));
+  EXPECT_EQ(Status, 0);
+  EXPECT_EQ(NewFiles(), std::vector<std::string>{"clip.mp4"});
+  EXPECT_EQ(ProbeVideoFile(Assets.File("clip.mp4")).FramePts.size(), size_t(Frames));
+}
 
 struct TBadCase {
   const char* Name;
   std::vector<std::string> Args;
   int Status;
   const char* Said;
-  std::string Damage = "";  // "no-music", "broken-music", "file-limit"
+  std::string Damage = "";  // "no-music", "broken-music", "file-limit", "no-module", "cut-module",
+                            // "folder-target"
 };
 
 void PrintTo(const TBadCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -341,6 +382,7 @@ class RecordRefuses : public RecordTest, public ::testing::WithParamInterface<TB
 TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
   const TBadCase& C = GetParam();
   if (C.Damage == "no-music") fs::remove(Assets.File("orvel.mp3"));
+  if (C.Damage == "folder-target") fs::create_directory(Assets.File("clip.mp4"));
   if (C.Damage == "broken-music") {
     std::FILE* Out = std::fopen(Assets.File("orvel.mp3").c_str(), "wb");
     ASSERT_NE(Out, nullptr);
@@ -360,10 +402,16 @@ TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
   if (C.Damage == "file-limit") {
     // A full disk: the process may write no file larger than 64 kB.
     RunCommand({"/bin/sh", "-c", "ulimit -f 128 && exec \"$0\" \"$@\"", OrreryBinary()});
-  } else if (C.Damage == "no-module") {
-    // The program alone in its folder, without the video module beside it.
+  } else if (C.Damage == "no-module" || C.Damage == "cut-module") {
+    // The program alone in its folder, without the video module beside it, or with one
+    // that lost its end.
     const std::string Lone = Output.File("orrery");
     fs::copy_file(OrreryBinary(), Lone);
+    if (C.Damage == "cut-module") {
+      const std::string Module = Output.File(VideoModuleFile);
+      fs::copy_file(fs::path(OrreryBinary()).parent_path() / VideoModuleFile, Module);
+      fs::resize_file(Module, 20000);
+    }
     RunCommand({Lone});
   } else {
     Run = Headless(C.Args);
@@ -373,7 +421,9 @@ TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
   if (C.Status == 2) {
     EXPECT_NE(Run.Stderr.find("usage: orrery"), std::string::npos);
   }
-  EXPECT_EQ(NewFiles(), std::vector<std::string>{});
+  // Nothing written, and refused before any frame was drawn.
+  EXPECT_EQ(NewFiles(), C.Damage == "folder-target" ? std::vector<std::string>{"clip.mp4"} : std::vector<std::string>{});
+  EXPECT_TRUE(C.Damage == "file-limit" || Run.Stderr.find("recording frame") == std::string::npos) << Run.Stderr;
   if (C.Damage == "no-music" || C.Damage == "broken-music") {
     // The music's start-up rules hold: start-up ends with the message a plain run shows.
     const TProgramRun Plain = Headless({"--frames", "5", "--screenshot", "shot.png"});
@@ -389,6 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"UnknownExtension", {"--record", "clip.avi"}, 2, "must end in one of .mp4, .mkv"},
         TBadCase{"MissingFolder", {"--record", "no/such/clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
                  "Cannot write \"no/such/clip.mp4\": No such file or directory"},
+        TBadCase{"TargetIsAFolder", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
+                 "Cannot write \"clip.mp4\": Is a directory", "folder-target"},
         TBadCase{"FolderThatCannotBeWritten", {"--record", "/proc/orrery-clip.mp4", "--frames", "5", "--size", "160x90"},
                  1, "Cannot write \"/proc/orrery-clip.mp4\""},
         TBadCase{"FullDisk", {"--record", "clip.mkv", "--frames", "300", "--size", "320x180", "--crf", "0"}, 1,
@@ -406,7 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "--record and --benchmark cannot be combined"},
         TBadCase{"CrfOutOfRange", {"--record", "clip.mp4", "--crf", "60"}, 2, "from 0 to 51"},
         TBadCase{"NoVideoModule", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
-                 "Cannot load the video module", "no-module"}),
+                 "Cannot load the video module", "no-module"},
+        TBadCase{"CutVideoModule", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
+                 "Cannot load the video module: \"", "cut-module"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -14,6 +14,10 @@ struct TVideoFileInfo {
   std::string Container;           // the demuxer's names ("mov,mp4,m4a,3gp,3g2,mj2", "matroska,webm")
   std::string VideoCodec;          // "h264"
   std::string PixelFormat;         // "yuv420p"
+  // The colour tags, in FFmpeg's names: how the YUV values were made ("bt709", "smpte170m"),
+  // the red, green and blue they stand for, their transfer curve ("iec61966-2-1" is sRGB's),
+  // the range ("tv": limited) and where each 2 x 2 block's colour sits.
+  std::string ColourMatrix, ColourPrimaries, ColourTransfer, ColourRange, ChromaLocation;
   int Width = 0, Height = 0;
   int TimeBaseNum = 0, TimeBaseDen = 0;  // the video stream's time base
   int FrameRateNum = 0, FrameRateDen = 0;  // its average frame rate
@@ -31,6 +35,17 @@ struct TVideoFileInfo {
 // Throws EOrreryError naming the file when it cannot be read.
 TVideoFileInfo ProbeVideoFile(const std::string& FileName);
 
+// A file's sound as a player plays it: the first channel's samples from the time the first
+// one is played.
+struct TDecodedSound {
+  int SampleRate = 0;
+  double Start = 0;  // seconds: the first sample's time
+  std::vector<float> Samples;  // -1 to 1
+};
+// Decodes the best sound stream of any file FFmpeg reads (a video, an MP3). Throws
+// EOrreryError naming the file when it cannot be read or holds no sound.
+TDecodedSound DecodeSound(const std::string& FileName);
+
 // Decodes the video and returns the listed frames (1 for the first, in display order) as RGB
-// images, top row first. Throws EOrreryError when the file cannot be read.
+// images, top row first, as a player shows them: by the file's own colour matrix and range. Throws EOrreryError when the file cannot be read.
 std::map<int, TRgbImage> DecodeVideoFrames(const std::string& FileName, const std::set<int>& Frames);

@@ -1,4 +1,4 @@
-// The frames' conversion to YUV 4:2:0 against BT.601's formulas in limited range, worked
+// The frames' conversion to YUV 4:2:0 against BT.709's formulas in limited range, worked
 // out in floating point: flat colours, each pixel of a random picture, GL's bottom-up rows
 // and the padding FFmpeg leaves at the end of each plane's rows.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/video/Yuv420.h"
+#include "video/ffmpeg/Yuv420.h"
 
 namespace {
 
@@ -25,9 +25,12 @@ struct TPlanes {
   uint8_t& Cr(int X, int Y_) { return V[size_t(Y_) * (Width / 2 + Padding) + X]; }
 };
 
-double LumaOf(double R, double G, double B) { return 16 + (0.299 * R + 0.587 * G + 0.114 * B) * 219 / 255; }
-double CbOf(double R, double G, double B) { return 128 + (-0.168736 * R - 0.331264 * G + 0.5 * B) * 224 / 255; }
-double CrOf(double R, double G, double B) { return 128 + (0.5 * R - 0.418688 * G - 0.081312 * B) * 224 / 255; }
+// BT.709's weights of red, green and blue in the brightness; the colour differences are
+// scaled to span -0.5 to 0.5.
+constexpr double Kr = 0.2126, Kb = 0.0722, Kg = 1 - Kr - Kb;
+double LumaOf(double R, double G, double B) { return 16 + (Kr * R + Kg * G + Kb * B) * 219 / 255; }
+double CbOf(double R, double G, double B) { return 128 + (B - (Kr * R + Kg * G + Kb * B)) / (2 * (1 - Kb)) * 224 / 255; }
+double CrOf(double R, double G, double B) { return 128 + (R - (Kr * R + Kg * G + Kb * B)) / (2 * (1 - Kr)) * 224 / 255; }
 
 struct TFlatCase {
   const char* Name;
@@ -37,11 +40,11 @@ struct TFlatCase {
 
 }  // namespace
 
-TEST(Yuv420, FlatColoursTakeBt601sLimitedRangeValues) {
+TEST(Yuv420, FlatColoursTakeBt709sLimitedRangeValues) {
   const TFlatCase Cases[] = {
       {"black", 0, 0, 0, 16, 128, 128},     {"white", 255, 255, 255, 235, 128, 128},
-      {"grey", 128, 128, 128, 126, 128, 128}, {"red", 255, 0, 0, 81, 90, 240},
-      {"green", 0, 255, 0, 145, 54, 34},    {"blue", 0, 0, 255, 41, 240, 110},
+      {"grey", 128, 128, 128, 126, 128, 128}, {"red", 255, 0, 0, 63, 102, 240},
+      {"green", 0, 255, 0, 173, 42, 26},    {"blue", 0, 0, 255, 32, 240, 118},
   };
   for (const TFlatCase& Case : Cases) {
     constexpr int W = 6, H = 4;

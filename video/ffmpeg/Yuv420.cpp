@@ -1,19 +1,20 @@
-#include "platform/video/Yuv420.h"
+#include "video/ffmpeg/Yuv420.h"
 
 #include <cstddef>
 
 namespace {
 
-// BT.601's weights, scaled to limited range and held with 15 fractional bits.
+// BT.709's weights, scaled to limited range and held with 15 fractional bits: the brightness
+// weighs red, green and blue as BT.709's (and sRGB's) primaries do, and the colour differences
+// span -0.5 to 0.5.
 constexpr int FractionBits = 15;
 constexpr int Fixed(double Value) { return static_cast<int>(Value * (1 << FractionBits) + (Value < 0 ? -0.5 : 0.5)); }
 constexpr double LumaScale = 219.0 / 255, ChromaScale = 224.0 / 255;
-constexpr int YFromR = Fixed(0.299 * LumaScale), YFromG = Fixed(0.587 * LumaScale),
-              YFromB = Fixed(0.114 * LumaScale);
-constexpr int CbFromR = Fixed(-0.168736 * ChromaScale), CbFromG = Fixed(-0.331264 * ChromaScale),
-              CbFromB = Fixed(0.5 * ChromaScale);
-constexpr int CrFromR = Fixed(0.5 * ChromaScale), CrFromG = Fixed(-0.418688 * ChromaScale),
-              CrFromB = Fixed(-0.081312 * ChromaScale);
+constexpr double Kr = 0.2126, Kb = 0.0722, Kg = 1 - Kr - Kb;
+constexpr int YFromR = Fixed(Kr * LumaScale), YFromG = Fixed(Kg * LumaScale), YFromB = Fixed(Kb * LumaScale);
+constexpr double CbScale = ChromaScale / (2 * (1 - Kb)), CrScale = ChromaScale / (2 * (1 - Kr));
+constexpr int CbFromR = Fixed(-Kr * CbScale), CbFromG = Fixed(-Kg * CbScale), CbFromB = Fixed((1 - Kb) * CbScale);
+constexpr int CrFromR = Fixed((1 - Kr) * CrScale), CrFromG = Fixed(-Kg * CrScale), CrFromB = Fixed(-Kb * CrScale);
 // The offsets with rounding folded in. Colour is weighed over four pixels' sums: two bits more.
 constexpr int LumaBias = (16 << FractionBits) + (1 << (FractionBits - 1));
 constexpr int ChromaBits = FractionBits + 2;

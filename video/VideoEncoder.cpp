@@ -1,19 +1,34 @@
-#include "platform/VideoEncoder.h"
+#include "video/VideoEncoder.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <mutex>
 
 #include "platform/Errors.h"
 #include "platform/ProgramFolders.h"
-#include "platform/video/VideoWriter.h"
+#include "video/ModuleImage.h"
+#include "video/VideoModule.h"
 
 namespace {
 
+// The module beside the program when there is one (the build tree), the installed library
+// folder's otherwise; never the working directory, which holds the scene's files and whatever
+// else the user put there, nor a path from the environment.
+std::string VideoModulePath() {
+  const std::string Beside = ProgramFolder() + VideoModuleFile;
+  if (access(Beside.c_str(), F_OK) == 0) return Beside;
+  return InstalledLibraryFolder() + VideoModuleFile;
+}
+
 const TVideoModule& LoadVideoModule() {
-  // Beside the program or in the installed library folder; never the working directory, which
-  // holds the scene's files and whatever else the user put there.
   const std::string File = VideoModulePath();
+  // A file that is missing is left to dlopen, whose message says so; one it would map past
+  // its end is refused here.
+  if (access(File.c_str(), F_OK) == 0) {
+    const std::string Problem = ModuleImageProblem(File);
+    if (!Problem.empty()) throw EOrreryError("Cannot load the video module: \"" + File + "\" " + Problem);
+  }
   // Kept loaded until the process ends: the writer's thread and FFmpeg's own state live in it.
   void* Library = dlopen(File.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!Library) throw EOrreryError(std::string("Cannot load the video module: ") + dlerror());
