@@ -66,6 +66,25 @@ TEST(ByteCursor, ReadPastTheEndFailsWithoutMoving) {
   EXPECT_EQ(Cursor.Position(), 0u);
 }
 
+// The end itself is a position like any other: a cursor may stand there, with nothing left
+// to read, and be moved back from it.
+TEST(ByteCursor, SeekingToExactlyTheEndSucceeds) {
+  const uint8_t Bytes[4] = {1, 2, 3, 4};
+  TByteCursor Cursor(Bytes, sizeof Bytes);
+  ASSERT_TRUE(Cursor.Seek(4));
+  EXPECT_EQ(Cursor.Position(), 4u);
+  EXPECT_TRUE(Cursor.AtEnd());
+  EXPECT_EQ(Cursor.Remaining(), 0u);
+  uint8_t Value = 0;
+  EXPECT_FALSE(Cursor.U8(Value));
+  ASSERT_TRUE(Cursor.Seek(3));
+  ASSERT_TRUE(Cursor.U8(Value));
+  EXPECT_EQ(Value, 4);
+  TByteCursor Empty(nullptr, 0);
+  EXPECT_TRUE(Empty.Seek(0));
+  EXPECT_FALSE(Empty.Seek(1));
+}
+
 TEST(ByteCursor, PartialReadsStopAtTheEndAndSayHowFar) {
   const uint8_t Bytes[5] = {1, 2, 3, 4, 5};
   TByteCursor Cursor(Bytes, sizeof Bytes);

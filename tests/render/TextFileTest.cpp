@@ -1,5 +1,6 @@
 // The shader sources' text loader: line ends, the extra line, the zero byte, missing files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -44,21 +45,20 @@ TEST_P(LineRules, FileBecomesCrLfLinesWithTwoExtraPairs) {
 INSTANTIATE_TEST_SUITE_P(TextFile, LineRules, ::testing::ValuesIn(LineCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(TextFile, MissingFileRaisesAnErrorNamingIt) {
+// A source that cannot be read raises an error whose text names it.
+TEST(TextFile, AFileThatCannotBeReadRaisesAnErrorNamingIt) {
   TTempDir Dir;
+  ASSERT_EQ(mkdir(Dir.File("folder.vert").c_str(), 0755), 0);
   TScopedWorkingDir Cwd(Dir.Path());
-  try {
-    LoadTextFile("nowhere.vert");
-    FAIL() << "no error";
-  } catch (const EOrreryError& Error) {
-    EXPECT_NE(std::string(Error.what()).find("nowhere.vert"), std::string::npos) << Error.what();
+  for (const char* Name : {"nowhere.vert", "folder.vert"}) {
+    SCOPED_TRACE(Name);
+    try {
+      LoadTextFile(Name);
+      ADD_FAILURE() << "no error";
+    } catch (const EOrreryError& Error) {
+      EXPECT_NE(std::string(Error.what()).find(std::string("\"") + Name + "\""), std::string::npos) << Error.what();
+    }
   }
-}
-
-TEST(TextFile, DirectoryRaisesAnErrorNamingIt) {
-  TTempDir Dir;
-  TScopedWorkingDir Cwd(Dir.Path());
-  EXPECT_THROW(LoadTextFile("."), EOrreryError);
 }
 
 TEST(TextFile, LongFileKeepsEveryLine) {
