@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "assets/writers/LittleEndian.h"
 #include "assets/writers/WriteFile.h"
 
 namespace {
@@ -48,10 +49,8 @@ std::vector<uint8_t> EncodeTga(int Width, int Height, int Channels, const uint8_
 
   std::vector<uint8_t> Out(18, 0);
   Out[2] = Options.RunLength ? 10 : 2;
-  Out[12] = static_cast<uint8_t>(Width);
-  Out[13] = static_cast<uint8_t>(Width >> 8);
-  Out[14] = static_cast<uint8_t>(Height);
-  Out[15] = static_cast<uint8_t>(Height >> 8);
+  PutLittle16(Out, 12, static_cast<uint32_t>(Width));
+  PutLittle16(Out, 14, static_cast<uint32_t>(Height));
   Out[16] = static_cast<uint8_t>(Channels * 8);
   Out[17] = static_cast<uint8_t>((Channels == 4 ? 8 : 0) | (IsRightOrigin(Options.Origin) ? 0x10 : 0) |
                                  (IsTopOrigin(Options.Origin) ? 0x20 : 0));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 
+#include "assets/writers/LittleEndian.h"
 #include "tests/models/ModelFixtures.h"
 
 namespace {
@@ -136,9 +137,8 @@ TEST_F(HostileFiles, ChunksNestedWithoutEnd) {
     std::vector<uint8_t> Bytes(size_t(Levels) * 6 + 60);
     size_t At = 0;
     const auto Header = [&](uint16_t ChunkId, uint32_t Length) {
-      const uint8_t H[6] = {uint8_t(ChunkId), uint8_t(ChunkId >> 8), uint8_t(Length), uint8_t(Length >> 8),
-                            uint8_t(Length >> 16), uint8_t(Length >> 24)};
-      std::copy(H, H + 6, Bytes.begin() + long(At));
+      PutLittle16(Bytes, At, ChunkId);
+      PutLittle32(Bytes, At + 2, Length);
       At += 6;
     };
     const uint32_t Total = uint32_t(Bytes.size());

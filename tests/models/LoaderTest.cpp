@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/writers/BmpWriter.h"
+#include "assets/writers/LittleEndian.h"
 #include "platform/Errors.h"
 #include "tests/models/ModelFixtures.h"
 
@@ -331,8 +332,7 @@ std::vector<uint8_t> CutFromChunk(std::vector<uint8_t> File, uint16_t Id, uint32
       File.erase(File.begin() + long(End - Count), File.begin() + long(End));
       Around.push_back(At);
       for (size_t Header : Around) {
-        const uint32_t Length = Get32At(Header + 2) - Count;
-        for (int I = 0; I < 4; ++I) File[Header + 2 + I] = uint8_t(Length >> (8 * I));
+        PutLittle32(File, Header + 2, Get32At(Header + 2) - Count);
       }
       return File;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/writers/LittleEndian.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/Errors.h"
 #include "tests/support/TestSupport.h"
@@ -25,15 +26,6 @@ const TRgb Image[2][3] = {
 };
 constexpr int ImageWidth = 3, ImageHeight = 2;
 
-void Put16(std::vector<uint8_t>& B, uint32_t V) {
-  B.push_back(V & 0xFF);
-  B.push_back((V >> 8) & 0xFF);
-}
-void Put32(std::vector<uint8_t>& B, uint32_t V) {
-  Put16(B, V & 0xFFFF);
-  Put16(B, V >> 16);
-}
-
 // A BITMAPINFOHEADER bitmap of Image at BitsPerPixel 8, 24 or 32, rows bottom-up (or
 // top-down with TopDown), rows padded to four bytes.
 std::vector<uint8_t> MakeBmp(int BitsPerPixel, bool TopDown = false) {
@@ -45,20 +37,20 @@ std::vector<uint8_t> MakeBmp(int BitsPerPixel, bool TopDown = false) {
   std::vector<uint8_t> B;
   B.push_back('B');
   B.push_back('M');
-  Put32(B, FileSize);
-  Put32(B, 0);
-  Put32(B, PixelOffset);
-  Put32(B, 40);
-  Put32(B, ImageWidth);
-  Put32(B, static_cast<uint32_t>(TopDown ? -ImageHeight : ImageHeight));
-  Put16(B, 1);
-  Put16(B, BitsPerPixel);
-  Put32(B, 0);  // BI_RGB
-  Put32(B, RowBytes * ImageHeight);
-  Put32(B, 2835);
-  Put32(B, 2835);
-  Put32(B, PaletteEntries);
-  Put32(B, 0);
+  AppendLittle32(B, FileSize);
+  AppendLittle32(B, 0);
+  AppendLittle32(B, PixelOffset);
+  AppendLittle32(B, 40);
+  AppendLittle32(B, ImageWidth);
+  AppendLittle32(B, static_cast<uint32_t>(TopDown ? -ImageHeight : ImageHeight));
+  AppendLittle16(B, 1);
+  AppendLittle16(B, BitsPerPixel);
+  AppendLittle32(B, 0);  // BI_RGB
+  AppendLittle32(B, RowBytes * ImageHeight);
+  AppendLittle32(B, 2835);
+  AppendLittle32(B, 2835);
+  AppendLittle32(B, PaletteEntries);
+  AppendLittle32(B, 0);
   for (int Y = 0; Y < ImageHeight && PaletteEntries; ++Y)
     for (int X = 0; X < ImageWidth; ++X) {
       const TRgb& C = Image[Y][X];

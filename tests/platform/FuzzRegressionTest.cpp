@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "assets/writers/BmpWriter.h"
+#include "assets/writers/LittleEndian.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/Errors.h"
 
 namespace {
-
-void Put32(std::vector<uint8_t>& Bytes, size_t At, uint32_t Value) {
-  for (int I = 0; I < 4; ++I) Bytes[At + I] = static_cast<uint8_t>(Value >> (8 * I));
-}
 
 // Peak resident memory of this process so far, in MB.
 long PeakResidentMb() {
@@ -28,11 +25,10 @@ long PeakResidentMb() {
 std::vector<uint8_t> LyingBitmap(int32_t Width, int32_t Height, uint16_t Bits, uint32_t Compression) {
   const uint8_t Pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
   std::vector<uint8_t> Bytes = EncodeBmp24(2, 2, Pixels);
-  Put32(Bytes, 18, static_cast<uint32_t>(Width));
-  Put32(Bytes, 22, static_cast<uint32_t>(Height));
-  Bytes[28] = static_cast<uint8_t>(Bits);
-  Bytes[29] = static_cast<uint8_t>(Bits >> 8);
-  Put32(Bytes, 30, Compression);
+  PutLittle32(Bytes, 18, static_cast<uint32_t>(Width));
+  PutLittle32(Bytes, 22, static_cast<uint32_t>(Height));
+  PutLittle16(Bytes, 28, Bits);
+  PutLittle32(Bytes, 30, Compression);
   return Bytes;
 }
 

@@ -82,12 +82,9 @@ TEST(BmpReader, FieldsItDoesNotNeedDoNotStopTheLoad) {
   // The same picture as 32-bit bit fields (red, green, blue 8 bits each, no alpha): a 40-byte
   // header keeps its three masks after it, so a plain file's rows start 12 bytes later.
   std::vector<uint8_t> BitFields(Plain.begin(), Plain.begin() + 54);
-  BitFields[28] = 32;  // bits a pixel
-  PutLittle32(BitFields, 30, 3);  // compression: bit fields
-  for (uint32_t Mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu}) {
-    BitFields.resize(BitFields.size() + 4);
-    PutLittle32(BitFields, BitFields.size() - 4, Mask);
-  }
+  PutLittle16(BitFields, 28, 32);  // bits a pixel
+  PutLittle32(BitFields, 30, 3);   // compression: bit fields
+  for (uint32_t Mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu}) AppendLittle32(BitFields, Mask);
   PutLittle32(BitFields, 10, uint32_t(BitFields.size()));
   const std::vector<uint8_t> BottomUp = FlipRows(Picture, 5, 4, 3);
   for (size_t Pixel = 0; Pixel < 5 * 4; ++Pixel)
@@ -114,8 +111,7 @@ TEST(BmpReader, FieldsItDoesNotNeedDoNotStopTheLoad) {
     SCOPED_TRACE(Case.What);
     std::vector<uint8_t> Bytes = Case.Bytes;
     if (Case.Size == 2) {
-      Bytes[Case.At] = uint8_t(Case.Value);
-      Bytes[Case.At + 1] = uint8_t(Case.Value >> 8);
+      PutLittle16(Bytes, Case.At, Case.Value);
     } else {
       PutLittle32(Bytes, Case.At, Case.Value);
     }
