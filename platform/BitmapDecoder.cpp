@@ -162,13 +162,18 @@ TBitmap24 Decode(SDL_RWops* Stream, const std::string& Name) {
 
 }  // namespace
 
+static_assert(MaxPictureFileBytes <= uint64_t(INT32_MAX), "SDL's memory streams take sizes of type int");
+
 TBitmap24 DecodeBitmap24(const std::string& FileName) {
   std::vector<uint8_t> Bytes;
-  const TFileRead Read = ReadWholeFile(FileName, Bytes);
-  // A file that cannot be read whole is handed to SDL as it stands, so that its refusal
+  const TFileRead Read = ReadWholeFile(FileName, Bytes, MaxPictureFileBytes);
+  // What is not a regular file, or is too large, never reaches SDL: it would wait on a FIFO
+  // for a writer, or read a device without end.
+  if (Read.Status == TReadStatus::NotRegular || Read.Status == TReadStatus::TooLarge)
+    Fail(FileName, FileReadFault(Read).c_str());
+  // A file that cannot be opened or read is handed to SDL as it stands, so that its refusal
   // carries SDL's own reason.
-  if (Read.Status != TReadStatus::Done || Bytes.size() > static_cast<size_t>(INT32_MAX))
-    return Decode(SDL_RWFromFile(FileName.c_str(), "rb"), FileName);
+  if (Read.Status != TReadStatus::Done) return Decode(SDL_RWFromFile(FileName.c_str(), "rb"), FileName);
   return Decode(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), FileName);
 }
 

@@ -28,11 +28,7 @@ class HostileFiles : public ::testing::Test {
  protected:
   // Loads Bytes; the model must come out drawable whatever the bytes were.
   bool LoadAndCheck(const std::vector<uint8_t>& Bytes) {
-    // A new file each time: rewriting one file in place makes the file system flush it to
-    // disk on every close, which would dominate the run.
-    const std::string Name = "input" + std::to_string(++Inputs) + ".3ds";
-    const bool Loaded = LoadBytes(Model, Dir, Bytes, Name);
-    std::remove(Dir.File(Name).c_str());
+    const bool Loaded = LoadBytes(Model, Bytes);
     ExpectDrawable(Model);
     // Nothing outside the file: no texture was loaded, so no material claims one.
     for (const auto& Object : Model.Objects) EXPECT_FALSE(Object->Material.HasTexture);
@@ -43,7 +39,6 @@ class HostileFiles : public ::testing::Test {
   TScopedWorkingDir InDir{Dir.Path()};  // where "absent.bmp" is looked for, and not found
   TRecordingMessageBox Messages;
   T3DModel Model;
-  int Inputs = 0;
 };
 
 TEST_F(HostileFiles, EveryTruncationOfASmallFile) {

@@ -10,6 +10,7 @@
 #include "assets/writers/LittleEndian.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -148,10 +149,13 @@ INSTANTIATE_TEST_SUITE_P(Fields, BitmapHeaderField,
                                            THeaderFieldCase{"Planes30000", 24, 26, 30000, 2}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-// Each bad file must raise EOrreryError whose text names the file.
+// Each bad file must raise EOrreryError whose text names the file. A FIFO is refused
+// without waiting for a writer, a file larger than any picture unread.
 struct TBadCase {
   const char* Name;
-  std::vector<uint8_t> (*Make)();  // nullptr: the file does not exist
+  std::vector<uint8_t> (*Make)();           // the file's bytes
+  void (*MakeAt)(const std::string& Path);  // or what stands at its name (neither: nothing)
+  const char* Says = "";                    // part of the message
 };
 
 std::vector<uint8_t> Truncated() {
@@ -194,22 +198,33 @@ TEST_P(BadBitmap, RaisesAnErrorNamingTheFile) {
   TTempDir Dir;
   const std::string Path = Dir.File("wallpaper.bmp");
   if (Case.Make) Dir.Write("wallpaper.bmp", Case.Make());
-  try {
-    DecodeBitmap24(Path);
-    FAIL() << "no error raised";
-  } catch (const EOrreryError& Error) {
-    EXPECT_NE(std::string(Error.what()).find(Path), std::string::npos) << Error.what();
-  }
+  if (Case.MakeAt) Case.MakeAt(Path);
+  std::string Message;
+  EXPECT_TRUE(ReturnsWithoutAWriter(Path, [&] {
+    try {
+      DecodeBitmap24(Path);
+    } catch (const EOrreryError& Error) {
+      Message = Error.what();
+    }
+  })) << "the decoder waited for a writer";
+  EXPECT_NE(Message, "") << "no error raised";
+  EXPECT_NE(Message.find("\"" + Path + "\""), std::string::npos) << Message;
+  EXPECT_NE(Message.find(Case.Says), std::string::npos) << Message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadBitmap,
-                         ::testing::Values(TBadCase{"Missing", nullptr},
-                                           TBadCase{"Truncated", Truncated},
-                                           TBadCase{"HeaderOnly", HeaderOnly},
-                                           TBadCase{"NotABitmap", NotABitmap},
-                                           TBadCase{"Empty", Empty},
-                                           TBadCase{"Offset0AndTruncated", Offset0AndTruncated},
-                                           TBadCase{"CompressedBeyondTheLimit", CompressedBeyondTheLimit}),
+                         ::testing::Values(TBadCase{"Missing", nullptr, nullptr},
+                                           TBadCase{"Truncated", Truncated, nullptr},
+                                           TBadCase{"HeaderOnly", HeaderOnly, nullptr},
+                                           TBadCase{"NotABitmap", NotABitmap, nullptr},
+                                           TBadCase{"Empty", Empty, nullptr},
+                                           TBadCase{"Offset0AndTruncated", Offset0AndTruncated, nullptr},
+                                           TBadCase{"CompressedBeyondTheLimit", CompressedBeyondTheLimit, nullptr},
+                                           TBadCase{"Fifo", nullptr, [](const std::string& P) { MakeFifo(P); },
+                                                    "it is not a regular file"},
+                                           TBadCase{"LargerThanAnyPicture", nullptr,
+                                                    [](const std::string& P) { MakeSparseFile(P, MaxPictureFileBytes + 1); },
+                                                    "it is larger than"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(BitmapFromMemory, TruncatedDataNamesTheGivenName) {

@@ -1,11 +1,14 @@
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <stdexcept>
 
@@ -81,4 +84,30 @@ std::vector<uint8_t> ReadFileBytes(const std::string& Path) {
   std::ifstream File(Path, std::ios::binary);
   if (!File) throw std::runtime_error("cannot read " + Path);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(File), {});
+}
+
+void MakeFifo(const std::string& Path) {
+  if (mkfifo(Path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the FIFO " + Path);
+}
+
+void MakeSparseFile(const std::string& Path, uint64_t Size) {
+  const int File = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const bool Made = File >= 0 && ftruncate(File, static_cast<off_t>(Size)) == 0;
+  if (File >= 0) close(File);
+  if (!Made) throw std::runtime_error("cannot make the file " + Path);
+}
+
+bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs) {
+  std::future<void> Done = std::async(std::launch::async, Call);
+  if (Done.wait_for(std::chrono::milliseconds(BoundMs)) == std::future_status::ready) {
+    Done.get();
+    return true;
+  }
+  // Opening for writing without blocking succeeds once a reader waits in open().
+  while (Done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    const int Writer = open(FifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Writer >= 0) close(Writer);
+  }
+  Done.get();
+  return false;
 }
