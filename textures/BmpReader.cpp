@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/ByteCursor.h"
+#include "platform/RedBlueSwap.h"
 
 namespace {
 
@@ -54,11 +55,7 @@ void ConvertRow(const uint8_t* Source, uint8_t* Target, uint32_t Width, uint16_t
                 const uint8_t* Palette, const TChannelShifts& Fields) {
   switch (BitCount) {
     case 24:
-      for (uint32_t X = 0; X < Width; ++X, Source += 3, Target += 3) {
-        Target[0] = Source[2];
-        Target[1] = Source[1];
-        Target[2] = Source[0];
-      }
+      CopySwappingRedBlue<3>(Source, Target, Width);
       break;
     case 32: {
       TByteCursor Row(Source, size_t(Width) * 4);
@@ -76,10 +73,8 @@ void ConvertRow(const uint8_t* Source, uint8_t* Target, uint32_t Width, uint16_t
       const unsigned Mask = (1u << BitCount) - 1;
       for (uint32_t X = 0; X < Width; ++X, Target += 3) {
         const unsigned Shift = 8 - BitCount * (X % PerByte + 1);
-        const uint8_t* Entry = Palette + 4 * ((Source[X / PerByte] >> Shift) & Mask);
-        Target[0] = Entry[2];
-        Target[1] = Entry[1];
-        Target[2] = Entry[0];
+        // A table entry is blue, green, red and a byte that is not used.
+        CopySwappingRedBlue<4, 3>(Palette + 4 * ((Source[X / PerByte] >> Shift) & Mask), Target, 1);
       }
     }
   }

@@ -1,6 +1,7 @@
 // The texture front end's GL side: the upload, and the channel exchange the design names.
 #include "textures/Textures.h"
 
+#include "platform/RedBlueSwap.h"
 #include "platform/TextureImage.h"
 
 GLuint CreateTexture(uint16_t Width, uint16_t Height, GLenum Format, const void* Pixels) {
@@ -27,10 +28,6 @@ GLuint CreateTexture(uint16_t Width, uint16_t Height, GLenum Format, const void*
 }
 
 void SwapRedBlue(void* Pixels, size_t Count) {
-  uint8_t* P = static_cast<uint8_t*>(Pixels);
-  for (size_t I = 0; I < Count; ++I, P += 3) {
-    const uint8_t Red = P[2];
-    P[2] = P[0];
-    P[0] = Red;
-  }
+  uint8_t* Triples = static_cast<uint8_t*>(Pixels);
+  CopySwappingRedBlue<3>(Triples, Triples, Count);
 }

@@ -4,6 +4,7 @@
 
 #include "assets/writers/LittleEndian.h"
 #include "assets/writers/WriteFile.h"
+#include "platform/RedBlueSwap.h"
 
 std::vector<uint8_t> EncodeBmp24(int Width, int Height, const uint8_t* RgbTopDown) {
   if (Width < 1 || Height < 1) throw std::invalid_argument("EncodeBmp24: empty picture");
@@ -29,12 +30,7 @@ std::vector<uint8_t> EncodeBmp24(int Width, int Height, const uint8_t* RgbTopDow
   for (int Row = 0; Row < Height; ++Row) {
     // File row 0 is the picture's bottom row.
     const uint8_t* Source = RgbTopDown + size_t(Height - 1 - Row) * size_t(Width) * 3;
-    uint8_t* Target = Out.data() + 54 + size_t(Row) * Stride;
-    for (int X = 0; X < Width; ++X) {
-      Target[X * 3 + 0] = Source[X * 3 + 2];
-      Target[X * 3 + 1] = Source[X * 3 + 1];
-      Target[X * 3 + 2] = Source[X * 3 + 0];
-    }
+    CopySwappingRedBlue<3>(Source, Out.data() + 54 + size_t(Row) * Stride, size_t(Width));
   }
   return Out;
 }

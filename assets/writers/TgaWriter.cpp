@@ -5,6 +5,7 @@
 
 #include "assets/writers/LittleEndian.h"
 #include "assets/writers/WriteFile.h"
+#include "platform/RedBlueSwap.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ std::vector<uint8_t> EncodeTga(int Width, int Height, int Channels, const uint8_
       const int SourceX = IsRightOrigin(Options.Origin) ? Width - 1 - X : X;
       const uint8_t* P = Source + size_t(SourceX) * Channels;
       uint8_t* Q = Row.data() + size_t(X) * Channels;
-      Q[0] = P[2];
-      Q[1] = P[1];
-      Q[2] = P[0];
-      if (Channels == 4) Q[3] = P[3];
+      if (Channels == 4)
+        CopySwappingRedBlue<4>(P, Q, 1);
+      else
+        CopySwappingRedBlue<3>(P, Q, 1);
     }
     if (Options.RunLength)
       EncodeRowRunLength(Row.data(), Width, Channels, Out);
