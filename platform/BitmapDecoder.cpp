@@ -32,17 +32,36 @@ using TSurfacePtr = std::unique_ptr<SDL_Surface, TSurfaceFree>;
 // rows handed on each take up to 3 bytes a pixel.
 constexpr uint64_t MaxCompressedPixels = uint64_t(4096) * 4096;
 
+// The headers at the stream's position, read without moving it: the first bytes there
+// (Got of them, up to the 50 that hold every field the checks below need), where the stream
+// stands and how long it is.
+struct THeaderPeek {
+  TBmpHeader Header;
+  size_t Got = 0;
+  Sint64 Start = 0;
+  Sint64 Total = 0;
+};
+
+THeaderPeek PeekHeader(SDL_RWops* Stream) {
+  THeaderPeek Peek;
+  Peek.Start = SDL_RWtell(Stream);
+  Peek.Total = SDL_RWsize(Stream);
+  uint8_t H[50] = {};
+  Peek.Got = SDL_RWread(Stream, H, 1, sizeof H);
+  SDL_RWseek(Stream, Peek.Start, RW_SEEK_SET);
+  Peek.Header = ReadBmpHeader(H, Peek.Got);
+  return Peek;
+}
+
 // SDL allocates and clears the whole picture its header claims before it reads a single
 // row, so a few bytes of header could make it take gigabytes. Returns why the claimed
 // picture cannot come from this stream (nullptr when it can, or when SDL will refuse the
 // header itself); leaves the stream where it was.
 const char* ClaimedSizeFault(SDL_RWops* Stream) {
-  const Sint64 Start = SDL_RWtell(Stream);
-  const Sint64 Total = SDL_RWsize(Stream);
-  uint8_t H[34] = {};
-  const size_t Got = SDL_RWread(Stream, H, 1, sizeof H);
-  SDL_RWseek(Stream, Start, RW_SEEK_SET);
-  const TBmpHeader Header = ReadBmpHeader(H, Got);
+  const THeaderPeek Peek = PeekHeader(Stream);
+  const TBmpHeader& Header = Peek.Header;
+  const Sint64 Start = Peek.Start, Total = Peek.Total;
+  const size_t Got = Peek.Got;
   if (Start < 0 || Total < 0 || Got < 18 || !Header.Signature) return nullptr;
   // SDL reads the fields of a header that the file cuts short as zeros and goes on.
   if (Got < Header.SidesFieldsEnd) return "the file is shorter than its header";
@@ -70,14 +89,11 @@ const char* ClaimedSizeFault(SDL_RWops* Stream) {
 // and then run out of data. Such a stream is replaced by a copy whose offset points where
 // a plain file keeps its rows. Takes ownership of Stream; returns the stream to decode.
 SDL_RWops* WithRowsAfterTheHeaders(SDL_RWops* Stream, std::vector<uint8_t>& Copy) {
-  const Sint64 Start = SDL_RWtell(Stream);
-  const Sint64 Total = SDL_RWsize(Stream);
-  uint8_t H[50] = {};
-  const size_t Got = SDL_RWread(Stream, H, 1, sizeof H);
-  SDL_RWseek(Stream, Start, RW_SEEK_SET);
-  const TBmpHeader Header = ReadBmpHeader(H, Got);
+  const THeaderPeek Peek = PeekHeader(Stream);
+  const TBmpHeader& Header = Peek.Header;
+  const Sint64 Start = Peek.Start, Total = Peek.Total;
   // Where the headers end is known once the fields that size the colour table are read.
-  const bool Known = Header.Signature && Got >= 26 && Got >= Header.TableFieldsEnd;
+  const bool Known = Header.Signature && Peek.Got >= 26 && Peek.Got >= Header.TableFieldsEnd;
   if (Start < 0 || Total < Start || !Known || Header.PixelOffset >= Header.HeadersEnd ||
       uint64_t(Total - Start) < Header.RowsStart || Total - Start > INT32_MAX)
     return Stream;
