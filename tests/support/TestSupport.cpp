@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <condition_variable>
 #include <fstream>
-#include <future>
+#include <mutex>
+#include <thread>
 #include <iterator>
 #include <stdexcept>
 
@@ -98,16 +100,36 @@ void MakeSparseFile(const std::string& Path, uint64_t Size) {
 }
 
 bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs) {
-  std::future<void> Done = std::async(std::launch::async, Call);
-  if (Done.wait_for(std::chrono::milliseconds(BoundMs)) == std::future_status::ready) {
-    Done.get();
-    return true;
+  std::mutex Guard;
+  std::condition_variable Changed;
+  bool Returned = false, Released = false;
+  // Call runs on this thread, where the test's GL context and SDL's state are; a watchdog
+  // releases it if it waits.
+  std::thread Watchdog([&] {
+    std::unique_lock<std::mutex> Lock(Guard);
+    if (Changed.wait_for(Lock, std::chrono::milliseconds(BoundMs), [&] { return Returned; })) return;
+    Released = true;
+    while (!Returned) {
+      // Opening for writing without blocking succeeds once a reader waits in open().
+      const int Writer = open(FifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (Writer >= 0) close(Writer);
+      Changed.wait_for(Lock, std::chrono::milliseconds(10), [&] { return Returned; });
+    }
+  });
+  const auto Finish = [&] {
+    {
+      std::lock_guard<std::mutex> Lock(Guard);
+      Returned = true;
+    }
+    Changed.notify_all();
+    Watchdog.join();
+  };
+  try {
+    Call();
+  } catch (...) {
+    Finish();
+    throw;
   }
-  // Opening for writing without blocking succeeds once a reader waits in open().
-  while (Done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-    const int Writer = open(FifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Writer >= 0) close(Writer);
-  }
-  Done.get();
-  return false;
+  Finish();
+  return !Released;
 }
