@@ -47,7 +47,7 @@ class TMaterial {
   ~TMaterial() = default;
 
   // The material's children: names, colours, shininess, texture map (recursively). A map's
-  // name is kept and handed to Reader, which the texture is loaded for after the reading.
+  // name is kept and handed to Reader: its texture is loaded after the reading.
   void ReadChunk(TChunk& Chunk, T3DSReader& Reader);
   // Reads the value wrapped in Chunk's first child into Buffer (at most Capacity bytes; the
   // caller zero-fills it) and gives that child's id; false when Chunk holds no child.
@@ -135,9 +135,9 @@ class T3DModel {
   // Replaces the model's content with the file's. True when the file was read and begins
   // with a main chunk header, also when the structure breaks further on (loading then keeps
   // what it read before the break; see LoadOutcome). False, with the model empty, for a file
-  // that cannot be read: missing, not a regular file, or larger than MaxModelFileBytes (platform/FileBytes.h). An
-  // error passed on by the texture loader ends loading at once and goes on to the caller;
-  // the objects read before the texture's map stay, drawable.
+  // that cannot be read: missing, not a regular file, or larger than MaxModelFileBytes
+  // (platform/FileBytes.h). An error passed on by the texture loader ends loading at once and
+  // goes on to the caller; the objects read before the texture's map stay, drawable.
   bool LoadFromFile(const std::string& FileName, const TTextureLoader& LoadImage = LoadMaterialTexture);
   // The loading that follows the reading: replaces the model's content with Contents'. In
   // file order, each newer-version warning is shown ("Unsupported file version.", caption

@@ -1,4 +1,5 @@
-// The texture front end's GL side: the upload, and the channel exchange the design names.
+// The texture front end's GL side: the upload, and the exchange of red and blue in packed
+// triples.
 #include "textures/Textures.h"
 
 #include "platform/RedBlueSwap.h"
