@@ -2,9 +2,9 @@
 // against Debian's lib3ds (load plus its vertex normals), in the same run, on the largest
 // real test files and on a generated model of 60,000 faces.
 //
-// Texture images are left out of our time, as lib3ds loads none: the model's LoadsTextures
-// switch keeps the map names but loads no image. lib3ds is a yardstick only; it is reached
-// through dlopen so that nothing else in the project links it.
+// Texture images are left out of our time, as lib3ds loads none: ours is the reader's bytes
+// entry on the whole-file read, which keeps the map names and loads no image. lib3ds is a
+// yardstick only; it is reached through dlopen so that nothing else in the project links it.
 //
 //   bench_models [ROUNDS]      ROUNDS timed loads per file and loader (default 200)
 #include <dlfcn.h>
@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "assets/writers/ThreeDSWriter.h"
-#include "models/Unit3DS.h"
+#include "models/ThreeDSReader.h"
+#include "platform/FileBytes.h"
 #include "platform/MonotonicClock.h"
 
 namespace {
@@ -63,12 +64,12 @@ double Elapsed(TInstant Start) {
 TCounts TimeOurs(const std::string& Path, int Rounds, double& Micro) {
   TCounts Counts;
   Micro = MedianMicroseconds(Rounds, [&] {
-    T3DModel Model;
-    Model.LoadsTextures = false;
     const TInstant Start = MonotonicNow();
-    const bool Loaded = Model.LoadFromFile(Path);
+    std::vector<uint8_t> Bytes;
+    const bool Read = ReadWholeFile(Path, Bytes, MaxModelFileBytes).Status == TReadStatus::Done;
+    const T3DSContents Model = Read3DS(Bytes.data(), Bytes.size());
     const double Time = Elapsed(Start);
-    if (!Loaded) {
+    if (!Read || Model.Outcome == TLoadOutcome::NotA3DSFile) {
       std::fprintf(stderr, "our loader refused %s\n", Path.c_str());
       std::exit(1);
     }

@@ -4,7 +4,8 @@
 #                        suite (one ctest entry per test program, the long suites apart,
 #                        two at a time, longest first), then the real program for 100
 #                        frames under LeakSanitizer
-#   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in fuzz/
+#   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in
+#                        fuzz/crashes/FUZZER/
 #   make fuzz            every fuzzer for FUZZ_SECONDS (default 300)
 #   make soak            20,000 benchmark frames of the normal build with the GL error check
 #                        after each frame (ORRERY_GL_CHECKS=1) and resident memory from frame

@@ -3,33 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/FileBytes.h"
-
 namespace {
 constexpr int HeaderSize = 6;
 }  // namespace
-
-bool TChunkStream::Open(const std::string& FileName) {
-  Close();
-  std::vector<uint8_t> Bytes;
-  if (ReadWholeFile(FileName, Bytes).Status != TReadStatus::Done) return false;
-  Assign(std::move(Bytes));
-  return true;
-}
-
-void TChunkStream::Assign(std::vector<uint8_t> Bytes) {
-  Data_ = std::move(Bytes);
-  Cursor_ = TByteCursor(Data_.data(), Data_.size());
-  Broken = false;
-  Open_ = true;
-}
-
-void TChunkStream::Close() {
-  Data_ = std::vector<uint8_t>();
-  Cursor_ = TByteCursor(nullptr, 0);
-  Broken = false;
-  Open_ = false;
-}
 
 int64_t TChunkStream::Read(void* Buffer, int64_t Count, int64_t Limit) {
   const int64_t Wanted = std::max<int64_t>(0, std::min(Count, Limit - Position()));

@@ -1,8 +1,8 @@
 // The 3DS chunk reader.
 //
 // A 3DS file is a tree of chunks: a 2-byte id, a 4-byte length that counts the 6 header
-// bytes, then the chunk's own data and/or its children. The model file is read into memory
-// once (`TChunkStream`); a `TChunk` is the cursor over one chunk of it and does every read
+// bytes, then the chunk's own data and/or its children. The reader walks the file's bytes in
+// memory (`TChunkStream`); a `TChunk` is the cursor over one chunk of them and does every read
 // and skip, keeping `BytesRead` so that each level of the loader can credit what a child
 // consumed to its parent. What the ids mean is the model's business (models/ModelChunks.cpp):
 // this reader knows bytes and bounds only.
@@ -26,15 +26,11 @@ constexpr int MaxChunkTextLength = 257;
 // recursion, so a file of chunks nested inside each other would otherwise exhaust the stack.
 constexpr int MaxChunkDepth = 64;
 
-// The bytes of one model file and the position of the next read.
+// The bytes of one model file and the position of the next read. The bytes are the
+// caller's and must outlive the stream.
 class TChunkStream {
  public:
-  // Reads the whole file; false when it cannot be opened or read. A file that shrinks
-  // while it is read keeps what it still had.
-  bool Open(const std::string& FileName);
-  void Assign(std::vector<uint8_t> Bytes);
-  void Close();
-  bool IsOpen() const { return Open_; }
+  TChunkStream(const uint8_t* Data, size_t Size) : Cursor_(Data, Size) {}
 
   // Copies up to Count bytes, stopping at offset Limit and at the end of the data; returns
   // the number copied. Stopping at the end of the data before Limit breaks the structure.
@@ -50,9 +46,7 @@ class TChunkStream {
   bool Broken = false;
 
  private:
-  std::vector<uint8_t> Data_;
-  TByteCursor Cursor_{nullptr, 0};  // over Data_
-  bool Open_ = false;
+  TByteCursor Cursor_;
 };
 
 class TChunk {

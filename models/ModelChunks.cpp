@@ -1,14 +1,15 @@
-// The model's side of 3DS loading: which chunk ids mean what at each level, and how their
+// The model's side of 3DS reading: which chunk ids mean what at each level, and how their
 // payloads fill objects and materials. The chunk reader (models/Chunk.h) supplies the bytes
-// and the bounds; every level here runs the same sibling loop over it.
+// and the bounds; every level here runs the same sibling loop over it. What is not the
+// reading's to do (a warning to show, a texture to load) is handed to the reader, for the
+// loading that follows.
 #include <cstdint>
 #include <vector>
 
 #include "models/ChunkIds.h"
+#include "models/ThreeDSReader.h"
 #include "models/Unit3DS.h"
 #include "platform/ByteCursor.h"
-#include "platform/MessageBox.h"
-#include "textures/Textures.h"
 
 namespace {
 
@@ -65,14 +66,13 @@ int ReadRecords(TChunk& Chunk, std::vector<TRecord>& Records) {
 // ---------------------------------------------------------------------------------------
 // The main chunk and the 3D-editor chunk share one table.
 
-void T3DModel::ProcessChildren(TChunk& Parent) {
+void T3DSReader::ProcessChildren(TChunk& Parent) {
   Parent.ReadChildren([this](TChunk& Child) {
     switch (Child.ID) {
       case ChunkId::Version: {
         uint8_t Buffer[4] = {};
         Child.ReadRest(Buffer, sizeof Buffer);
-        if (TByteCursor(Buffer, sizeof Buffer).U32At(0) > NewestVersion)
-          ShowMessageBox("Unsupported file version.", "Warning");
+        if (TByteCursor(Buffer, sizeof Buffer).U32At(0) > NewestVersion) WarnOfVersion();
         break;
       }
       case ChunkId::EditorData:
@@ -99,8 +99,8 @@ void T3DModel::ProcessChildren(TChunk& Parent) {
 // ---------------------------------------------------------------------------------------
 // Materials
 
-void TMaterial::ReadChunk(TChunk& Chunk, const T3DModel& Model) {
-  Chunk.ReadChildren([this, &Model](TChunk& Child) {
+void TMaterial::ReadChunk(TChunk& Chunk, T3DSReader& Reader) {
+  Chunk.ReadChildren([this, &Reader](TChunk& Child) {
     switch (Child.ID) {
       case ChunkId::MaterialName:
         Child.ReadWholeText(Name);
@@ -122,11 +122,11 @@ void TMaterial::ReadChunk(TChunk& Chunk, const T3DModel& Model) {
         break;
       }
       case ChunkId::TextureMap:
-        ReadChunk(Child, Model);
+        ReadChunk(Child, Reader);
         break;
       case ChunkId::MapName:
         Child.ReadWholeText(TextureFileName);
-        if (Model.LoadsTextures) HasTexture = LoadTexture(TextureFileName, TextureId, false);
+        Reader.RequestTexture(*this, TextureFileName);
         break;
       default:
         Child.Skip();
@@ -142,11 +142,11 @@ bool TMaterial::ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity, uint16_t
 // ---------------------------------------------------------------------------------------
 // Objects
 
-void T3DObject::ReadChunk(TChunk& Chunk, const T3DModel& Model) {
-  Chunk.ReadChildren([this, &Model](TChunk& Child) {
+void T3DObject::ReadChunk(TChunk& Chunk, T3DSReader& Reader) {
+  Chunk.ReadChildren([this, &Reader](TChunk& Child) {
     switch (Child.ID) {
       case ChunkId::TriangleMesh:
-        ReadChunk(Child, Model);
+        ReadChunk(Child, Reader);
         break;
       case ChunkId::PointArray:
         ReadVertices(Child);
@@ -155,7 +155,7 @@ void T3DObject::ReadChunk(TChunk& Chunk, const T3DModel& Model) {
         ReadFaces(Child);
         break;
       case ChunkId::MaterialGroup:
-        ReadMaterialGroup(Child, Model);
+        ReadMaterialGroup(Child, Reader);
         break;
       case ChunkId::TexVerts:
         ReadTexCoords(Child);
@@ -188,13 +188,15 @@ void T3DObject::ReadFaces(TChunk& Chunk) {
   FaceCount = Read;
 }
 
-void T3DObject::ReadMaterialGroup(TChunk& Chunk, const T3DModel& Model) {
+void T3DObject::ReadMaterialGroup(TChunk& Chunk, T3DSReader& Reader) {
   std::string MaterialName;
   Chunk.ReadString(MaterialName);
   Material.Name = MaterialName;
-  for (const auto& Candidate : Model.Materials) {
-    if (Candidate->Name == MaterialName) {
-      Material.CopyFrom(*Candidate);
+  for (int I = 0; I < Reader.MaterialCount(); ++I) {
+    const TMaterial& Candidate = *Reader.Materials[static_cast<size_t>(I)];
+    if (Candidate.Name == MaterialName) {
+      Material.CopyFrom(Candidate);
+      Reader.ShareTexture(*this, I);
       break;
     }
   }

@@ -5,7 +5,8 @@
 #include <ostream>
 #include <string>
 
-// Loads FileName with a current GL context (its textures are loaded too) and writes
+// Loads FileName (its textures are read and decoded from the working directory as the scene
+// would load them, but not uploaded: a texture "loaded" is one that would load) and writes
 //   FILE: objects=N vertices=V faces=F
 //     object 1 "NAME" vertices=V texcoords=T faces=F material="M" diffuse=(R,G,B) texture="FILE" loaded|missing|none
 // or "FILE: error: cannot open" / "FILE: not a 3DS file". Returns whether it loaded.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "models/ChunkIds.h"
+#include "models/ThreeDSReader.h"
+#include "platform/FileBytes.h"
+#include "platform/MessageBox.h"
+#include "textures/Textures.h"
 
 static_assert(sizeof(TVector3) == 12 && sizeof(TTexCoord) == 8,
               "vertices and texture coordinates are read straight from the file's records");
@@ -151,64 +154,68 @@ T3DModel::~T3DModel() { Clear(); }
 
 void T3DModel::Clear() {
   Objects.clear();
-  Materials.clear();
   Outcome_ = TLoadOutcome::None;
-}
-
-TMaterial& T3DModel::AddMaterial() {
-  Materials.push_back(std::make_unique<TMaterial>());
-  return *Materials.back();
-}
-
-T3DObject& T3DModel::AddObject() {
-  auto Object = std::make_unique<T3DObject>();
-  Object->ObjectId = ObjectCount() + 1;
-  Objects.push_back(std::move(Object));
-  return *Objects.back();
 }
 
 void T3DModel::CalculateNormals() {
   for (auto& Object : Objects) Object->CalculateNormals();
 }
 
-void T3DModel::FinishLoading() {
-  Materials.clear();
-  RootChunk.reset();
-  FileHandle.Close();
-}
+bool LoadMaterialTexture(const std::string& FileName, GLuint& Texture) { return LoadTexture(FileName, Texture, false); }
 
-bool T3DModel::LoadFromFile(const std::string& FileName) {
+bool T3DModel::LoadFromFile(const std::string& FileName, const TTextureLoader& LoadImage) {
   Clear();
-  RootChunk = std::make_unique<TChunk>(FileHandle);
-  if (!FileHandle.Open(FileName)) {
-    FinishLoading();
+  std::vector<uint8_t> Bytes;
+  if (ReadWholeFile(FileName, Bytes, MaxModelFileBytes).Status != TReadStatus::Done) {
     Outcome_ = TLoadOutcome::CannotOpen;
     return false;
   }
-  if (RootChunk->ReadHeader() < 6 || RootChunk->ID != ChunkId::Main) {
-    FinishLoading();
+  return LoadFrom(Read3DS(Bytes.data(), Bytes.size()), LoadImage);
+}
+
+bool T3DModel::LoadFrom(T3DSContents Contents, const TTextureLoader& LoadImage) {
+  Clear();
+  if (Contents.Outcome == TLoadOutcome::NotA3DSFile) {
     Outcome_ = TLoadOutcome::NotA3DSFile;
     return false;
   }
-  // Faces are checked once the whole file is read: a file may give the faces before the
-  // vertices, or a second vertex list.
-  const auto MakeDrawable = [this] {
-    for (auto& Object : Objects) Object->DropInvalidFaces();
-    CalculateNormals();
+  Objects = std::move(Contents.Objects);
+  // The texture state of each of the file's materials, as its maps are loaded in turn: a
+  // later map of one material replaces the earlier one's result, and a failed load keeps the
+  // texture name it had.
+  struct TMaterialTexture {
+    bool HasTexture = false;
+    GLuint TextureId = 0;
   };
-  try {
-    ProcessChildren(*RootChunk);
-  } catch (...) {
-    // An error from a texture reader ends the load; the objects read so far stay.
-    MakeDrawable();
-    FinishLoading();
-    Outcome_ = TLoadOutcome::StoppedEarly;
-    throw;
+  std::vector<TMaterialTexture> Textures(static_cast<size_t>(Contents.MaterialCount));
+  // Every map of a material comes before any object that copies it, so each object shares
+  // its material's final texture.
+  const auto ShareTextures = [&] {
+    for (size_t I = 0; I < Objects.size(); ++I) {
+      const int Source = Contents.TextureSources[I];
+      if (Source < 0) continue;
+      Objects[I]->Material.HasTexture = Textures[static_cast<size_t>(Source)].HasTexture;
+      Objects[I]->Material.TextureId = Textures[static_cast<size_t>(Source)].TextureId;
+    }
+  };
+  for (const T3DSRequest& Request : Contents.Requests) {
+    if (Request.Kind == T3DSRequest::TKind::VersionWarning) {
+      ShowMessageBox("Unsupported file version.", "Warning");
+      continue;
+    }
+    TMaterialTexture& Texture = Textures[static_cast<size_t>(Request.Material)];
+    try {
+      Texture.HasTexture = LoadImage(Request.TextureFileName, Texture.TextureId);
+    } catch (...) {
+      // The error ends loading where the map stood: the objects read after it go.
+      Objects.resize(std::min(Objects.size(), Request.ObjectsBefore));
+      ShareTextures();
+      Outcome_ = TLoadOutcome::StoppedEarly;
+      throw;
+    }
   }
-  const bool Broken = FileHandle.Broken;
-  MakeDrawable();
-  FinishLoading();
-  Outcome_ = Broken ? TLoadOutcome::StoppedEarly : TLoadOutcome::Loaded;
+  ShareTextures();
+  Outcome_ = Contents.Outcome;
   return true;
 }
 

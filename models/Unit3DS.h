@@ -7,11 +7,17 @@
 // copies, and the GL texture of a material is shared by every object that copied it (each of
 // them deletes that name when it is freed; GL ignores the second delete).
 //
-// Loading reads the file once into memory and walks its chunk tree front to back with the
-// chunk reader (models/Chunk.h); what each chunk id means, level by level, is in
-// models/ModelChunks.cpp. Vertices turn from the file's axes (x, y, z) into (x, z, -y).
+// Loading reads the file once into memory and hands its bytes to the 3DS reader
+// (models/ThreeDSReader.h), which walks the chunk tree front to back with the chunk reader
+// (models/Chunk.h) and touches no GL, file or message box; what each chunk id means, level by
+// level, is in models/ModelChunks.cpp. The model then loads the textures the materials name
+// and shows the reader's warnings, in file order. Vertices turn from the file's axes
+// (x, y, z) into (x, z, -y).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +26,8 @@
 #include "models/Vectors.h"
 #include "platform/GLEntryPoints.h"
 
-class T3DModel;
+class T3DSReader;
+struct T3DSContents;
 
 // One GL material parameter: glMaterialfv(Face, Param, Color).
 class TMaterialProperties {
@@ -39,9 +46,9 @@ class TMaterial {
   // Never deletes a texture: the objects that copied this material own it.
   ~TMaterial() = default;
 
-  // The material's children: names, colours, shininess, texture map (recursively). Model is
-  // the one being loaded: it says whether texture maps are loaded.
-  void ReadChunk(TChunk& Chunk, const T3DModel& Model);
+  // The material's children: names, colours, shininess, texture map (recursively). A map's
+  // name is kept and handed to Reader: its texture is loaded after the reading.
+  void ReadChunk(TChunk& Chunk, T3DSReader& Reader);
   // Reads the value wrapped in Chunk's first child into Buffer (at most Capacity bytes; the
   // caller zero-fills it) and gives that child's id; false when Chunk holds no child.
   bool ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity, uint16_t& ValueId);
@@ -69,14 +76,14 @@ class T3DObject {
   T3DObject(const T3DObject&) = delete;
   T3DObject& operator=(const T3DObject&) = delete;
 
-  // The object's children (after its name), and those of its triangle mesh. Model is the one
-  // being loaded: its materials are the ones a material group names.
-  void ReadChunk(TChunk& Chunk, const T3DModel& Model);
+  // The object's children (after its name), and those of its triangle mesh. Reader holds the
+  // file's materials, the ones a material group names.
+  void ReadChunk(TChunk& Chunk, T3DSReader& Reader);
   void ReadVertices(TChunk& Chunk);
   // Reads the face records and stops there: the face list's own children (material groups,
   // smoothing groups) are then met by ReadChunk as siblings.
   void ReadFaces(TChunk& Chunk);
-  void ReadMaterialGroup(TChunk& Chunk, const T3DModel& Model);
+  void ReadMaterialGroup(TChunk& Chunk, T3DSReader& Reader);
   void ReadTexCoords(TChunk& Chunk);
   // Drops every face that names a vertex the object does not have.
   void DropInvalidFaces();
@@ -100,14 +107,23 @@ class T3DObject {
   std::vector<TFace> Faces;
 };
 
-// How the last LoadFromFile ended.
+// How the last load ended.
 enum class TLoadOutcome {
   None,          // nothing loaded yet, or cleared
   Loaded,        // the whole file was read
-  StoppedEarly,  // the chunk structure broke (cut off, a bad length); what came before stays
-  CannotOpen,    // LoadFromFile returned false: the file could not be opened
-  NotA3DSFile,   // LoadFromFile returned false: the file does not begin with a main chunk
+  StoppedEarly,  // the chunk structure broke (cut off, a bad length), or a texture's error
+                 // ended the load; what came before stays
+  CannotOpen,    // false: the file could not be read (missing, not a regular file, too large)
+  NotA3DSFile,   // false: the file does not begin with a main chunk
 };
+
+// Loads the texture a material's map names into Texture (written only on success); false
+// when it does not load. The model's own loader is LoadTexture (textures/Textures.h), which
+// reports its failures itself; `--inspect` decodes the picture without uploading it.
+using TTextureLoader = std::function<bool(const std::string& FileName, GLuint& Texture)>;
+
+// LoadTexture(FileName, Texture, false): what a model loads its material textures with.
+bool LoadMaterialTexture(const std::string& FileName, GLuint& Texture);
 
 class T3DModel {
  public:
@@ -116,38 +132,31 @@ class T3DModel {
   T3DModel(const T3DModel&) = delete;
   T3DModel& operator=(const T3DModel&) = delete;
 
-  // Replaces the model's content with the file's. True when the file was opened and begins
+  // Replaces the model's content with the file's. True when the file was read and begins
   // with a main chunk header, also when the structure breaks further on (loading then keeps
-  // what it read before the break; see LoadOutcome). An error passed on by LoadTexture ends
-  // loading at once and goes on to the caller; the objects read so far stay, drawable.
-  bool LoadFromFile(const std::string& FileName);
+  // what it read before the break; see LoadOutcome). False, with the model empty, for a file
+  // that cannot be read: missing, not a regular file, or larger than MaxModelFileBytes
+  // (platform/FileBytes.h). An error passed on by the texture loader ends loading at once and
+  // goes on to the caller; the objects read before the texture's map stay, drawable.
+  bool LoadFromFile(const std::string& FileName, const TTextureLoader& LoadImage = LoadMaterialTexture);
+  // The loading that follows the reading: replaces the model's content with Contents'. In
+  // file order, each newer-version warning is shown ("Unsupported file version.", caption
+  // "Warning") and each texture map loaded with LoadImage (once per map, used or not); then
+  // every object gets the texture of the material it copied. False (the model empty) when
+  // Contents is not a 3DS file; true otherwise, as LoadFromFile.
+  bool LoadFrom(T3DSContents Contents, const TTextureLoader& LoadImage = LoadMaterialTexture);
   void Draw();
   // The GL state Draw leaves behind, set without drawing: for a model that is known to give
   // no fragment, so that later draws see what they would have seen.
   void LeaveStateOfDraw() const;
-  // Frees every object (and so their textures) and every material.
+  // Frees every object (and so their textures).
   void Clear();
 
-  TMaterial& AddMaterial();
-  T3DObject& AddObject();
-  int MaterialCount() const { return static_cast<int>(Materials.size()); }
   int ObjectCount() const { return static_cast<int>(Objects.size()); }
   void CalculateNormals();
-  // The sibling loop of the main chunk and the 3D-editor chunk (one table serves both):
-  // materials and objects are added to this model.
-  void ProcessChildren(TChunk& Parent);
-  // Frees the load-time materials and the root chunk and closes the file; runs on every
-  // way out of LoadFromFile.
-  void FinishLoading();
 
   TLoadOutcome LoadOutcome() const { return Outcome_; }
-  // When false, a texture map's name is kept but no image is loaded (HasTexture stays
-  // false). Only the loader benchmark turns it off, to time the 3DS reading alone.
-  bool LoadsTextures = true;
 
-  std::vector<std::unique_ptr<TMaterial>> Materials;  // only while a file is read
-  TChunkStream FileHandle;                            // the file's bytes while it is read
-  std::unique_ptr<TChunk> RootChunk;                  // only while a file is read
   std::vector<std::unique_ptr<T3DObject>> Objects;
 
  private:

@@ -2,12 +2,40 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 
 namespace {
+
+// The file as a stream for SDL, only when it is a regular file: SDL would open a FIFO the
+// usual way and wait for a writer, for ever if none came. SDL reads the very descriptor that
+// was checked. Otherwise null, with SDL's error set in SDL's own words ("Couldn't open
+// FILE"), the reason added when the name is not a file.
+SDL_RWops* OpenMusicFile(const std::string& FileName) {
+  TFileRead Refusal;
+  uint64_t Size = 0;
+  const int File = OpenRegularFile(FileName, UINT64_MAX, Refusal, Size);
+  if (File < 0) {
+    if (Refusal.Status == TReadStatus::CannotOpen && Refusal.ErrorNumber != EISDIR)
+      SDL_SetError("Couldn't open %s", FileName.c_str());
+    else
+      SDL_SetError("Couldn't open %s: %s", FileName.c_str(), FileReadFault(Refusal).c_str());
+    return nullptr;
+  }
+  FILE* Stream = fdopen(File, "rb");
+  if (!Stream) {
+    close(File);
+    SDL_SetError("Couldn't open %s", FileName.c_str());
+    return nullptr;
+  }
+  return SDL_RWFromFP(Stream, SDL_TRUE);
+}
 
 bool FallbackAnnounced = false;
 
@@ -72,7 +100,7 @@ void TAudioPlayer::Open() {
   OpenDevice();
   DeviceOpen_ = true;
   // The file is read as MP3 whatever it holds: another format is refused, not played.
-  SDL_RWops* Stream = SDL_RWFromFile(FileName_.c_str(), "rb");
+  SDL_RWops* Stream = OpenMusicFile(FileName_);
   Music_ = Stream ? Mix_LoadMUSType_RW(Stream, MUS_MP3, 1) : nullptr;
   if (!Music_) {
     const std::string Message = Stream ? Mix_GetError() : SDL_GetError();

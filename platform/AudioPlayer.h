@@ -3,7 +3,9 @@
 // On a machine without an audio device (no sound card, as on CI) the player falls back to
 // SDL's silent "dummy" output and says so once on standard error, so the program still runs.
 // Failures of the file itself (missing, unreadable, not MP3) are raised as EOrreryError with
-// the audio system's message.
+// the audio system's message. A name that is not a regular file (a FIFO, a device, a folder)
+// is refused the same way, naming the file, before it is opened for reading: a FIFO is never
+// waited on.
 #pragma once
 
 #include <string>

@@ -14,7 +14,9 @@ struct TBitmap24 {
 };
 
 // Decodes any BMP that SDL_LoadBMP reads and converts it to 24 bits a pixel.
-// Throws EOrreryError naming the file and the reason when it cannot.
+// Throws EOrreryError naming the file and the reason when it cannot: among them a name that
+// is not a regular file (a FIFO is never waited on) and a file larger than
+// MaxPictureFileBytes (platform/FileBytes.h).
 TBitmap24 DecodeBitmap24(const std::string& FileName);
 // The same from bytes in memory; Name is used in the error text.
 TBitmap24 DecodeBitmap24FromMemory(const void* Data, size_t Size, const std::string& Name);

@@ -1,23 +1,18 @@
 #include "platform/FrameReader.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/GLRequirements.h"
 
 namespace {
 
 // Pixel pack buffers are core from GL 2.1 and an extension before. The entry points alone
 // prove nothing: GLX hands out a stub for any name.
 bool ContextHasPixelBuffers() {
-  const char* Version = reinterpret_cast<const char*>(GL.glGetString(GL_VERSION));
-  int Major = 0, Minor = 0;
-  if (Version && std::sscanf(Version, "%d.%d", &Major, &Minor) == 2 &&
-      (Major > 2 || (Major == 2 && Minor >= 1)))
-    return true;
-  const char* Extensions = reinterpret_cast<const char*>(GL.glGetString(GL_EXTENSIONS));
-  return Extensions && std::strstr(Extensions, "GL_ARB_pixel_buffer_object");
+  return ReadsPixelsIntoBuffers(reinterpret_cast<const char*>(GL.glGetString(GL_VERSION)),
+                                reinterpret_cast<const char*>(GL.glGetString(GL_EXTENSIONS)));
 }
 
 }  // namespace

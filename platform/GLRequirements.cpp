@@ -73,3 +73,7 @@ bool GeneratesMipmapsOnRequest(const char* VersionText, const char* Extensions) 
   return ParseVersion(VersionText).AtLeast(3, 0) ||
          HasExtension(Extensions, "GL_ARB_framebuffer_object");
 }
+
+bool ReadsPixelsIntoBuffers(const char* VersionText, const char* Extensions) {
+  return ParseVersion(VersionText).AtLeast(2, 1) || HasExtension(Extensions, "GL_ARB_pixel_buffer_object");
+}

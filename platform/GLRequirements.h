@@ -18,3 +18,7 @@ std::vector<std::string> MissingGLFeatures(const char* Version, const char* Exte
 // Whether the context builds a texture's mipmaps on request (glGenerateMipmap): OpenGL 3.0 or
 // GL_ARB_framebuffer_object. The same strings as above; either may be null.
 bool GeneratesMipmapsOnRequest(const char* Version, const char* Extensions);
+
+// Whether the context reads pixels into buffer objects (GL_PIXEL_PACK_BUFFER): OpenGL 2.1 or
+// GL_ARB_pixel_buffer_object. The same strings as above; either may be null.
+bool ReadsPixelsIntoBuffers(const char* Version, const char* Extensions);

@@ -1,9 +1,7 @@
 #include "render/ShaderText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -39,12 +37,9 @@ std::string JoinTextLines(const std::string& Bytes) {
 
 std::string LoadTextFile(const std::string& FileName) {
   std::vector<uint8_t> Bytes;
-  const TFileRead Read = ReadWholeFile(FileName, Bytes);
-  if (Read.Status == TReadStatus::CannotOpen) {
-    if (Read.ErrorNumber == EISDIR) throw EOrreryError("Cannot open file \"" + FileName + "\": it is a directory");
-    throw EOrreryError("Cannot open file \"" + FileName + "\": " +
-                       (Read.ErrorNumber ? std::strerror(Read.ErrorNumber) : "unknown error"));
-  }
+  const TFileRead Read = ReadWholeFile(FileName, Bytes, MaxShaderFileBytes);
   if (Read.Status == TReadStatus::CannotRead) throw EOrreryError("Cannot read file \"" + FileName + "\"");
+  if (Read.Status != TReadStatus::Done)
+    throw EOrreryError("Cannot open file \"" + FileName + "\": " + FileReadFault(Read));
   return JoinTextLines(std::string(Bytes.begin(), Bytes.end()));
 }

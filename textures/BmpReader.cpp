@@ -2,18 +2,14 @@
 
 #include <cstring>
 
+#include "platform/BmpHeader.h"
 #include "platform/ByteCursor.h"
+#include "platform/RedBlueSwap.h"
 
 namespace {
 
-constexpr uint32_t FileHeaderSize = 14;
-constexpr uint32_t CoreInfoSize = 40;
-constexpr uint32_t CompressionNone = 0;
-constexpr uint32_t CompressionRle8 = 1;
-constexpr uint32_t CompressionRle4 = 2;
-constexpr uint32_t CompressionBitFields = 3;
-constexpr uint32_t CompressionJpeg = 4;
-constexpr uint32_t CompressionPng = 5;
+// The bit-field masks' place: right after a 40-byte info header, or inside a longer one.
+constexpr uint64_t MasksEnd = uint64_t(BmpFileHeaderSize) + BmpWindowsInfoSize + 12;
 
 TBmpResult Refuse(TBmpFailure Failure, std::string Reason = std::string()) {
   TBmpResult Result;
@@ -21,14 +17,6 @@ TBmpResult Refuse(TBmpFailure Failure, std::string Reason = std::string()) {
   Result.Reason = std::move(Reason);
   return Result;
 }
-
-struct TInfo {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  uint16_t BitCount = 0;
-  uint32_t Compression = 0;
-  uint32_t ColorsUsed = 0;
-};
 
 // Where each channel sits in a 32-bit little-endian pixel: the shift of its 8-bit field.
 struct TChannelShifts {
@@ -54,11 +42,7 @@ void ConvertRow(const uint8_t* Source, uint8_t* Target, uint32_t Width, uint16_t
                 const uint8_t* Palette, const TChannelShifts& Fields) {
   switch (BitCount) {
     case 24:
-      for (uint32_t X = 0; X < Width; ++X, Source += 3, Target += 3) {
-        Target[0] = Source[2];
-        Target[1] = Source[1];
-        Target[2] = Source[0];
-      }
+      CopySwappingRedBlue<3>(Source, Target, Width);
       break;
     case 32: {
       TByteCursor Row(Source, size_t(Width) * 4);
@@ -76,10 +60,8 @@ void ConvertRow(const uint8_t* Source, uint8_t* Target, uint32_t Width, uint16_t
       const unsigned Mask = (1u << BitCount) - 1;
       for (uint32_t X = 0; X < Width; ++X, Target += 3) {
         const unsigned Shift = 8 - BitCount * (X % PerByte + 1);
-        const uint8_t* Entry = Palette + 4 * ((Source[X / PerByte] >> Shift) & Mask);
-        Target[0] = Entry[2];
-        Target[1] = Entry[1];
-        Target[2] = Entry[0];
+        // A table entry is blue, green, red and a byte that is not used.
+        CopySwappingRedBlue<4, 3>(Palette + 4 * ((Source[X / PerByte] >> Shift) & Mask), Target, 1);
       }
     }
   }
@@ -105,45 +87,30 @@ bool IndicesWithinTable(const uint8_t* Rows, uint64_t Stride, uint32_t Width, ui
 }  // namespace
 
 TBmpResult DecodeBmp(const uint8_t* Data, size_t Size, const TImageLimits& Limits) {
-  TByteCursor Cursor(Data, Size);
-  const uint8_t* Signature = Cursor.Take(2);
-  if (!Signature) return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
-  if (Signature[0] != 'B' || Signature[1] != 'M')
-    return Refuse(TBmpFailure::Unsupported, "not a Windows bitmap (no \"BM\" signature)");
-  uint32_t PixelOffset = 0;
-  uint32_t InfoSize = 0;
-  if (!Cursor.Skip(8) || !Cursor.U32(PixelOffset) || !Cursor.U32(InfoSize))
-    return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
-  if (InfoSize < CoreInfoSize)
+  const TBmpHeader Info = ReadBmpHeader(Data, Size);
+  const std::string Short = "the file is shorter than its headers";
+  if (Size < 2) return Refuse(TBmpFailure::Unsupported, Short);
+  if (!Info.Signature) return Refuse(TBmpFailure::Unsupported, "not a Windows bitmap (no \"BM\" signature)");
+  if (Size < BmpFileHeaderSize + 4) return Refuse(TBmpFailure::Unsupported, Short);
+  if (Info.InfoSize < BmpWindowsInfoSize)
     return Refuse(TBmpFailure::Unsupported,
-                  "info header of " + std::to_string(InfoSize) + " bytes (OS/2 bitmaps are not supported)");
-  if (uint64_t(FileHeaderSize) + InfoSize > Size)
-    return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
-
-  TInfo Info;
-  Cursor.I32(Info.Width);
-  Cursor.I32(Info.Height);
-  Cursor.Skip(2);  // planes
-  Cursor.U16(Info.BitCount);
-  Cursor.U32(Info.Compression);
-  Cursor.Skip(12);  // image size (recomputed from the rows), resolutions
-  Cursor.U32(Info.ColorsUsed);
-  Cursor.Seek(FileHeaderSize + InfoSize);
+                  "info header of " + std::to_string(Info.InfoSize) + " bytes (OS/2 bitmaps are not supported)");
+  if (uint64_t(BmpFileHeaderSize) + Info.InfoSize > Size) return Refuse(TBmpFailure::Unsupported, Short);
 
   // The planes field is a relic of display hardware (always 1 in practice); nothing here
-  // depends on it, so it is not looked at.
+  // depends on it, so it is not looked at. Nor is the image size: the rows give it.
   const uint16_t Bits = Info.BitCount;
   switch (Info.Compression) {
-    case CompressionNone:
-    case CompressionBitFields:
+    case BmpCompression::None:
+    case BmpCompression::BitFields:
       break;
-    case CompressionRle8:
-    case CompressionRle4:
+    case BmpCompression::Rle8:
+    case BmpCompression::Rle4:
       return Refuse(TBmpFailure::Unsupported, "run-length compression");
-    case CompressionJpeg:
+    case BmpCompression::Jpeg:
       // OS/2 reuses the value for 24-bit run-length data.
       return Refuse(TBmpFailure::Unsupported, Bits == 24 ? "run-length compression" : "embedded JPEG data");
-    case CompressionPng:
+    case BmpCompression::Png:
       return Refuse(TBmpFailure::Unsupported, "embedded PNG data");
     default:
       return Refuse(TBmpFailure::Unsupported, "compression method " + std::to_string(Info.Compression));
@@ -152,21 +119,14 @@ TBmpResult DecodeBmp(const uint8_t* Data, size_t Size, const TImageLimits& Limit
     return Refuse(TBmpFailure::Unsupported, std::to_string(Bits) + " bits per pixel");
 
   TChannelShifts Fields;
-  if (Info.Compression == CompressionBitFields) {
+  if (Info.Compression == BmpCompression::BitFields) {
     // OS/2 reuses the value for Huffman-coded 1-bit data.
     if (Bits != 32)
       return Refuse(TBmpFailure::Unsupported, Bits == 1 ? "Huffman compression" : "bit fields with " + std::to_string(Bits) + " bits per pixel");
-    // A 40-byte header keeps its three masks right after it; larger ones hold them (and,
-    // from 56 bytes, an alpha mask) inside.
-    TByteCursor Masks(Data, Size);
-    uint32_t Red = 0, Green = 0, Blue = 0, Alpha = 0;
-    if (!Masks.Seek(FileHeaderSize + CoreInfoSize) || !Masks.U32(Red) || !Masks.U32(Green) || !Masks.U32(Blue))
-      return Refuse(TBmpFailure::Unsupported, "the file is shorter than its headers");
-    if (InfoSize >= 56) Masks.U32(Alpha);
-    if (!ShiftOfField(Red, Fields.Red) || !ShiftOfField(Green, Fields.Green) || !ShiftOfField(Blue, Fields.Blue) ||
-        (Alpha != 0 && !ShiftOfField(Alpha, Fields.Alpha)))
+    if (Size < MasksEnd) return Refuse(TBmpFailure::Unsupported, Short);
+    if (!ShiftOfField(Info.RedMask, Fields.Red) || !ShiftOfField(Info.GreenMask, Fields.Green) ||
+        !ShiftOfField(Info.BlueMask, Fields.Blue) || (Info.AlphaMask != 0 && !ShiftOfField(Info.AlphaMask, Fields.Alpha)))
       return Refuse(TBmpFailure::Unsupported, "bit fields other than 8 bits a channel");
-    if (InfoSize == CoreInfoSize) Cursor.Skip(12);
   }
 
   // Negative height: rows stored top-down. Widths are never negative.
@@ -180,23 +140,19 @@ TBmpResult DecodeBmp(const uint8_t* Data, size_t Size, const TImageLimits& Limit
     return Refuse(TBmpFailure::Unsupported, "the picture is wider or taller than " +
                                                 std::to_string(MaxTextureSide) + " pixels");
 
-  const uint8_t* Palette = nullptr;
-  uint32_t PaletteEntries = 0;
-  if (Bits <= 8) {
-    const uint32_t Full = 1u << Bits;
-    PaletteEntries = Info.ColorsUsed == 0 ? Full : Info.ColorsUsed;
-    Palette = Cursor.Take(uint64_t(PaletteEntries) * 4);
-    if (!Palette) return Refuse(TBmpFailure::ShortPalette);
-  }
   // A table in a file of 24 or 32 bits a pixel is only a hint for displays: not needed here.
+  const uint8_t* Palette = nullptr;
+  const uint32_t PaletteEntries = Bits <= 8 ? static_cast<uint32_t>(Info.TableEntries) : 0;
+  if (Bits <= 8) {
+    if (Info.HeadersEnd > Size) return Refuse(TBmpFailure::ShortPalette);
+    Palette = Data + Info.TableStart;
+  }
 
   // The pixel data starts at the file header's offset when that points past the headers and
   // the colour table (files may keep other data in between). An offset inside them, 0 say,
   // is a writer's slip: the rows are then taken from right after the headers and the table,
   // 4 bytes an entry, where a plain file keeps them.
-  uint64_t DataStart = PixelOffset;
-  if (PixelOffset < Cursor.Position())
-    DataStart = Cursor.Position() + (Bits > 8 ? uint64_t(Info.ColorsUsed) * 4 : 0);
+  const uint64_t DataStart = Info.PixelOffset < Info.HeadersEnd ? Info.RowsStart : Info.PixelOffset;
   const uint64_t Stride = (Width * Bits + 31) / 32 * 4;
   const uint64_t BlockSize = Stride * Height;
   if (DataStart > Size || BlockSize > Size - DataStart) return Refuse(TBmpFailure::ShortPixels);

@@ -32,17 +32,26 @@ bool ClimbsOut(const std::string& Name) {
 
 }  // namespace
 
-std::string ResolveTextureFile(const std::string& Name) {
+TImageKind ImageKindOf(const std::string& Name) {
+  std::string Tail = Name.size() < 4 ? Name : Name.substr(Name.size() - 4);
+  for (char& C : Tail) C = UpperAscii(C);
+  if (Tail == ".BMP") return TImageKind::Bmp;
+  if (Tail == ".JPG") return TImageKind::Jpeg;
+  if (Tail == ".TGA") return TImageKind::Tga;
+  return TImageKind::None;
+}
+
+std::string ResolveTextureFile(const std::string& Folder, const std::string& Name) {
   if (Name.empty() || Name[0] == '/' || ClimbsOut(Name)) return std::string();
-  if (IsRegularFile(Name)) return Name;
+  const std::string Base = Folder.empty() ? std::string() : Folder + "/";
+  if (IsRegularFile(Base + Name)) return Base + Name;
 
   const size_t Slash = Name.rfind('/');
-  const std::string Folder = Slash == std::string::npos ? std::string(".") : Name.substr(0, Slash);
-  const std::string Prefix = Slash == std::string::npos ? std::string() : Name.substr(0, Slash + 1);
+  const std::string Prefix = Base + (Slash == std::string::npos ? std::string() : Name.substr(0, Slash + 1));
   const std::string Leaf = Slash == std::string::npos ? Name : Name.substr(Slash + 1);
   if (Leaf.empty()) return std::string();
 
-  DIR* Directory = opendir(Folder.c_str());
+  DIR* Directory = opendir(Prefix.empty() ? "." : Prefix.c_str());
   if (!Directory) return std::string();
   std::string Found;
   int Matches = 0;
@@ -56,23 +65,4 @@ std::string ResolveTextureFile(const std::string& Name) {
   closedir(Directory);
   // Two files that differ only in case leave the name ambiguous: neither is taken.
   return Matches == 1 ? Found : std::string();
-}
-
-TReadStatus ReadTextureFile(const std::string& Path, std::vector<uint8_t>& Bytes) {
-  const TFileRead Read = ReadWholeFile(Path, Bytes, TFileKinds::RegularFilesOnly);
-  if (Read.Status == TReadStatus::CannotOpen) return TReadStatus::CannotOpen;
-  if (Read.Status == TReadStatus::Done && !Read.Shorter) return TReadStatus::Done;
-  Bytes.clear();
-  return TReadStatus::CannotRead;
-}
-
-std::string UpperCaseTail(const std::string& Name) {
-  std::string Tail = Name.size() < 4 ? Name : Name.substr(Name.size() - 4);
-  for (char& C : Tail) C = UpperAscii(C);
-  return Tail;
-}
-
-bool IsTextureFileName(const std::string& Name) {
-  const std::string Tail = UpperCaseTail(Name);
-  return Tail == ".BMP" || Tail == ".JPG" || Tail == ".TGA";
 }

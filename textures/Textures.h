@@ -5,17 +5,35 @@
 // its own failures in a message box and returns false. Two kinds of failure are passed on
 // instead, as EOrreryError: a TGA that cannot be opened or is shorter than its header, and a
 // JPEG that fails to decode.
+//
+// A load runs in four steps, each in a place of its own: find and read the file, decode it
+// (textures/TextureDecode.h), the readers' message texts (textures/TextureMessages.h), and
+// the upload (`CreateTexture`).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/GLEntryPoints.h"
+#include "textures/DecodedImage.h"
+#include "textures/ImageLimits.h"
+#include "textures/TextureFiles.h"
 
 bool LoadTexture(const std::string& FileName, GLuint& Texture, bool FromResource);
 bool LoadBMPTexture(const std::string& FileName, GLuint& Texture, bool FromResource);
 bool LoadJPGTexture(const std::string& FileName, GLuint& Texture, bool FromResource);
 bool LoadTGATexture(const std::string& FileName, GLuint& Texture, bool FromResource);
+
+// The readers' path short of GL: finds FileName inside Folder ("" for the working
+// directory), reads it and decodes it as Kind into Image. A failure is reported as the
+// readers report it (their message box, or their error raised) and gives false; Kind None
+// gives false in silence.
+bool ReadTexturePicture(const std::string& Folder, const std::string& FileName, TImageKind Kind,
+                        TDecodedImage& Image);
+
+// The readers' limits under the current context: its largest texture side. With none
+// current (no context yet, or already released) GL answers nothing and the fixed limits hold.
+TImageLimits CurrentImageLimits();
 
 // Makes a new texture object, bound to GL_TEXTURE_2D, from rows bottom-up (GL_RGB or
 // GL_RGBA, 8 bits a channel) with its whole mipmap chain; returns its name. Rows are packed

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ByteCursor.h"
+#include "platform/RedBlueSwap.h"
 
 namespace {
 
@@ -18,21 +19,11 @@ TTgaResult Refuse(TTgaFailure Failure) {
   return Result;
 }
 
-// Copies Count stored pixels (blue, green, red[, alpha]) as red, green, blue[, alpha].
-template <int B>
-void CopySwapped(const uint8_t* Source, uint8_t* Target, size_t Count) {
-  for (size_t I = 0; I < Count; ++I, Source += B, Target += B) {
-    Target[0] = Source[2];
-    Target[1] = Source[1];
-    Target[2] = Source[0];
-    if (B == 4) Target[3] = Source[3];
-  }
-}
-
+// Stored pixels are blue, green, red[, alpha]; they come out red, green, blue[, alpha].
 template <int B>
 void FillSwapped(const uint8_t* Source, uint8_t* Target, size_t Count) {
   uint8_t Pixel[B];
-  CopySwapped<B>(Source, Pixel, 1);
+  CopySwappingRedBlue<B>(Source, Pixel, 1);
   for (size_t I = 0; I < Count; ++I, Target += B) std::memcpy(Target, Pixel, B);
 }
 
@@ -54,7 +45,7 @@ bool DecodeRunLength(TByteCursor& Cursor, uint8_t* Pixels, size_t Count) {
     } else {
       const uint8_t* Source = Cursor.Take(Length * B);
       if (!Source) return false;
-      CopySwapped<B>(Source, Target, Length);
+      CopySwappingRedBlue<B>(Source, Target, Length);
     }
     Written += Length;
   }
@@ -131,9 +122,9 @@ TTgaResult DecodeTga(const uint8_t* Data, size_t Size, const TImageLimits& Limit
   if (ImageType == TypeTrueColour) {
     const uint8_t* Source = Cursor.Take(Count * B);
     if (B == 3)
-      CopySwapped<3>(Source, Image.Pixels.data(), Count);
+      CopySwappingRedBlue<3>(Source, Image.Pixels.data(), Count);
     else
-      CopySwapped<4>(Source, Image.Pixels.data(), Count);
+      CopySwappingRedBlue<4>(Source, Image.Pixels.data(), Count);
   } else {
     Complete = B == 3 ? DecodeRunLength<3>(Cursor, Image.Pixels.data(), Count)
                       : DecodeRunLength<4>(Cursor, Image.Pixels.data(), Count);

@@ -2,21 +2,9 @@
 
 #include <stdexcept>
 
+#include "assets/writers/LittleEndian.h"
 #include "assets/writers/WriteFile.h"
-
-namespace {
-
-void Put16(std::vector<uint8_t>& Out, size_t At, uint32_t Value) {
-  Out[At] = static_cast<uint8_t>(Value);
-  Out[At + 1] = static_cast<uint8_t>(Value >> 8);
-}
-
-void Put32(std::vector<uint8_t>& Out, size_t At, uint32_t Value) {
-  Put16(Out, At, Value & 0xFFFF);
-  Put16(Out, At + 2, Value >> 16);
-}
-
-}  // namespace
+#include "platform/RedBlueSwap.h"
 
 std::vector<uint8_t> EncodeBmp24(int Width, int Height, const uint8_t* RgbTopDown) {
   if (Width < 1 || Height < 1) throw std::invalid_argument("EncodeBmp24: empty picture");
@@ -27,27 +15,22 @@ std::vector<uint8_t> EncodeBmp24(int Width, int Height, const uint8_t* RgbTopDow
   std::vector<uint8_t> Out(54 + BlockSize, 0);
   Out[0] = 'B';
   Out[1] = 'M';
-  Put32(Out, 2, static_cast<uint32_t>(Out.size()));
-  Put32(Out, 10, 54);                 // pixel data offset
-  Put32(Out, 14, 40);                 // info header size
-  Put32(Out, 18, static_cast<uint32_t>(Width));
-  Put32(Out, 22, static_cast<uint32_t>(Height));  // positive: rows bottom-up
-  Put16(Out, 26, 1);                  // planes
-  Put16(Out, 28, 24);                 // bits per pixel
-  Put32(Out, 30, 0);                  // no compression
-  Put32(Out, 34, static_cast<uint32_t>(BlockSize));
-  Put32(Out, 38, 2835);               // 72 dots per inch, both ways
-  Put32(Out, 42, 2835);
+  PutLittle32(Out, 2, static_cast<uint32_t>(Out.size()));
+  PutLittle32(Out, 10, 54);                 // pixel data offset
+  PutLittle32(Out, 14, 40);                 // info header size
+  PutLittle32(Out, 18, static_cast<uint32_t>(Width));
+  PutLittle32(Out, 22, static_cast<uint32_t>(Height));  // positive: rows bottom-up
+  PutLittle16(Out, 26, 1);                  // planes
+  PutLittle16(Out, 28, 24);                 // bits per pixel
+  PutLittle32(Out, 30, 0);                  // no compression
+  PutLittle32(Out, 34, static_cast<uint32_t>(BlockSize));
+  PutLittle32(Out, 38, 2835);               // 72 dots per inch, both ways
+  PutLittle32(Out, 42, 2835);
 
   for (int Row = 0; Row < Height; ++Row) {
     // File row 0 is the picture's bottom row.
     const uint8_t* Source = RgbTopDown + size_t(Height - 1 - Row) * size_t(Width) * 3;
-    uint8_t* Target = Out.data() + 54 + size_t(Row) * Stride;
-    for (int X = 0; X < Width; ++X) {
-      Target[X * 3 + 0] = Source[X * 3 + 2];
-      Target[X * 3 + 1] = Source[X * 3 + 1];
-      Target[X * 3 + 2] = Source[X * 3 + 0];
-    }
+    CopySwappingRedBlue<3>(Source, Out.data() + 54 + size_t(Row) * Stride, size_t(Width));
   }
   return Out;
 }

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "assets/writers/LittleEndian.h"
 #include "assets/writers/WriteFile.h"
+#include "platform/RedBlueSwap.h"
 
 namespace {
 
@@ -48,10 +50,8 @@ std::vector<uint8_t> EncodeTga(int Width, int Height, int Channels, const uint8_
 
   std::vector<uint8_t> Out(18, 0);
   Out[2] = Options.RunLength ? 10 : 2;
-  Out[12] = static_cast<uint8_t>(Width);
-  Out[13] = static_cast<uint8_t>(Width >> 8);
-  Out[14] = static_cast<uint8_t>(Height);
-  Out[15] = static_cast<uint8_t>(Height >> 8);
+  PutLittle16(Out, 12, static_cast<uint32_t>(Width));
+  PutLittle16(Out, 14, static_cast<uint32_t>(Height));
   Out[16] = static_cast<uint8_t>(Channels * 8);
   Out[17] = static_cast<uint8_t>((Channels == 4 ? 8 : 0) | (IsRightOrigin(Options.Origin) ? 0x10 : 0) |
                                  (IsTopOrigin(Options.Origin) ? 0x20 : 0));
@@ -66,10 +66,10 @@ std::vector<uint8_t> EncodeTga(int Width, int Height, int Channels, const uint8_
       const int SourceX = IsRightOrigin(Options.Origin) ? Width - 1 - X : X;
       const uint8_t* P = Source + size_t(SourceX) * Channels;
       uint8_t* Q = Row.data() + size_t(X) * Channels;
-      Q[0] = P[2];
-      Q[1] = P[1];
-      Q[2] = P[0];
-      if (Channels == 4) Q[3] = P[3];
+      if (Channels == 4)
+        CopySwappingRedBlue<4>(P, Q, 1);
+      else
+        CopySwappingRedBlue<3>(P, Q, 1);
     }
     if (Options.RunLength)
       EncodeRowRunLength(Row.data(), Width, Channels, Out);

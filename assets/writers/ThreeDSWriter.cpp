@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "assets/writers/LittleEndian.h"
+
 namespace {
 
 uint16_t Count16(size_t Count, const char* What) {
@@ -19,13 +21,12 @@ T3DSChunk& T3DSChunk::U8(uint8_t Value) {
 }
 
 T3DSChunk& T3DSChunk::U16(uint16_t Value) {
-  Payload_.push_back(static_cast<uint8_t>(Value));
-  Payload_.push_back(static_cast<uint8_t>(Value >> 8));
+  AppendLittle16(Payload_, Value);
   return *this;
 }
 
 T3DSChunk& T3DSChunk::U32(uint32_t Value) {
-  for (int Shift = 0; Shift < 32; Shift += 8) Payload_.push_back(static_cast<uint8_t>(Value >> Shift));
+  AppendLittle32(Payload_, Value);
   return *this;
 }
 
@@ -57,9 +58,8 @@ std::vector<uint8_t> T3DSChunk::Bytes() const {
   const uint32_t Length = Length_ ? *Length_ : static_cast<uint32_t>(Payload_.size() + 6);
   std::vector<uint8_t> Out;
   Out.reserve(Payload_.size() + 6);
-  Out.push_back(static_cast<uint8_t>(Id_));
-  Out.push_back(static_cast<uint8_t>(Id_ >> 8));
-  for (int Shift = 0; Shift < 32; Shift += 8) Out.push_back(static_cast<uint8_t>(Length >> Shift));
+  AppendLittle16(Out, Id_);
+  AppendLittle32(Out, Length);
   Out.insert(Out.end(), Payload_.begin(), Payload_.end());
   return Out;
 }

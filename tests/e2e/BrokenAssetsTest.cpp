@@ -1,7 +1,8 @@
 // The real program handed broken assets, one file at a time: each model, each texture, each
 // room bitmap, each shader source and the music, in turn missing, empty, cut to half its
-// length, or with its first bytes overwritten. Whatever the damage, the program must not
-// crash (no signal, no sanitizer report) and must end the way its start-up rules say:
+// length, with its first bytes overwritten, or replaced by a FIFO that no one writes to.
+// Whatever the damage, the program must not crash (no signal, no sanitizer report) nor wait
+// on the FIFO, and must end the way its start-up rules say:
 //
 //   - a missing or unreadable model stays empty, named on standard error, and the run goes on;
 //   - a texture a reader refuses shows that reader's message, the material goes untextured
@@ -18,8 +19,8 @@
 //
 // Every file is damaged once, and every damage meets every group of files (the models, the
 // pictures of each format, the room bitmaps, the vertex and the fragment sources, the music):
-// a group of fewer than four files has its files damaged in turn until all four damages are
-// done. ORRERY_BROKEN_ASSETS=all runs every file with every damage instead (168 runs).
+// a group of fewer than five files has its files damaged in turn until all five damages are
+// done. ORRERY_BROKEN_ASSETS=all runs every file with every damage instead (210 runs).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,10 +44,12 @@ namespace {
 constexpr int Frames = 1;
 // Only keeps a hung program from hanging the suite; no speed is measured.
 constexpr int ExitBoundMs = 180000;
+// A program that waits on a FIFO would wait for ever: cut short sooner.
+constexpr int FifoExitBoundMs = 60000;
 constexpr int RunsAtOnce = 2;
 
 enum class TKind { Model, Texture, RoomBitmap, Shader, Music };
-enum class TDamage { Missing, Empty, Truncated, Corrupted };
+enum class TDamage { Missing, Empty, Truncated, Corrupted, Fifo };
 
 // How a run must end.
 enum class TEnd {
@@ -74,6 +77,7 @@ const char* DamageName(TDamage Damage) {
     case TDamage::Empty: return "empty";
     case TDamage::Truncated: return "truncated";
     case TDamage::Corrupted: return "corrupted";
+    case TDamage::Fifo: return "FIFO";
   }
   return "?";
 }
@@ -100,8 +104,8 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
   TExpectation E;
   switch (Kind) {
     case TKind::Model:
-      // Missing, empty or not a 3DS file: the model stays empty and is named. Cut short: the
-      // loader keeps what it read before the cut.
+      // Missing, empty, not a file or not a 3DS file: the model stays empty and is named. Cut
+      // short: the loader keeps what it read before the cut.
       if (Damage != TDamage::Truncated) E.Message = "orrery: " + Quoted + " could not be loaded; its model stays empty";
       break;
     case TKind::Texture: {
@@ -109,6 +113,7 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
       if (Ext == ".bmp") {
         switch (Damage) {
           case TDamage::Missing:
+          case TDamage::Fifo:
             E.Message = "BMP Unit: Error opening " + File;
             break;
           case TDamage::Empty:
@@ -123,6 +128,7 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
         switch (Damage) {
           case TDamage::Missing:
           case TDamage::Corrupted:
+          case TDamage::Fifo:
             E.Message = "BMP Unit: Couldn't load JPG - " + Quoted;
             break;
           case TDamage::Empty:
@@ -138,6 +144,7 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
       } else {
         switch (Damage) {
           case TDamage::Missing:
+          case TDamage::Fifo:
             E.Message = "TGA Texture: File not found  - " + File;
             break;
           case TDamage::Empty:
@@ -160,28 +167,31 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
       E.End = TEnd::StartupStopped;
       E.RoomShown = false;
       E.Message = "orrery: Cannot read the bitmap " + Quoted;
+      if (Damage == TDamage::Fifo) E.Message += ": it is not a regular file";
       break;
     case TKind::Shader:
-      if (Damage == TDamage::Missing) {
+      if (Damage == TDamage::Missing || Damage == TDamage::Fifo) {
         E.End = TEnd::StartupStopped;
         E.Message = "orrery: Cannot open file " + Quoted;
+        if (Damage == TDamage::Fifo) E.Message += ": it is not a regular file";
       } else {
         // Read, but not GLSL: the shader or its program is named with the driver's log.
         E.Message = Quoted;
       }
       break;
     case TKind::Music:
-      if (Damage == TDamage::Missing || Damage == TDamage::Empty) {
+      if (Damage == TDamage::Missing || Damage == TDamage::Empty || Damage == TDamage::Fifo) {
         E.End = TEnd::NoRendering;
         E.RoomShown = false;
-        E.Message = "orrery: ";
+        E.Message = Damage == TDamage::Fifo ? "orrery: Couldn't open " + File + ": it is not a regular file" : "orrery: ";
       }
       break;
   }
   return E;
 }
 
-const TDamage Damages[] = {TDamage::Missing, TDamage::Empty, TDamage::Truncated, TDamage::Corrupted};
+const TDamage Damages[] = {TDamage::Missing, TDamage::Empty, TDamage::Truncated, TDamage::Corrupted, TDamage::Fifo};
+constexpr size_t DamageCount = sizeof Damages / sizeof Damages[0];
 
 struct TAssetFile {
   std::string Name;
@@ -215,10 +225,10 @@ std::vector<TAssetFile> AssetFiles(const std::string& Dir) {
 // files again in turn until every damage has been done once.
 void AddGroupCases(const std::vector<TAssetFile>& Group, bool Every, std::vector<TCase>& Cases) {
   if (Group.empty()) return;
-  const size_t Runs = Every ? Group.size() * 4 : std::max<size_t>(Group.size(), 4);
+  const size_t Runs = Every ? Group.size() * DamageCount : std::max(Group.size(), DamageCount);
   for (size_t J = 0; J < Runs; ++J) {
-    const TAssetFile& File = Group[Every ? J / 4 : J % Group.size()];
-    const TDamage D = Damages[J % 4];
+    const TAssetFile& File = Group[Every ? J / DamageCount : J % Group.size()];
+    const TDamage D = Damages[J % DamageCount];
     Cases.push_back({File.Name, File.Kind, D, Expected(File.Name, File.Kind, D)});
   }
 }
@@ -228,6 +238,10 @@ void Damage(const std::string& Path, TDamage Damage) {
   switch (Damage) {
     case TDamage::Missing:
       fs::remove(Path);
+      return;
+    case TDamage::Fifo:
+      fs::remove(Path);
+      MakeFifo(Path);
       return;
     case TDamage::Empty:
       Bytes.clear();
@@ -316,7 +330,7 @@ class BrokenAssetsTest : public ::testing::Test {
     const TExpectation& Expect = Case.Expect;
     SCOPED_TRACE(Case.File + " " + DamageName(Case.Damage) + ", expected: " + EndName(Expect.End));
     int Status = -1;
-    const bool Exited = Run.Program->WaitExit(ExitBoundMs, Status);
+    const bool Exited = Run.Program->WaitExit(Case.Damage == TDamage::Fifo ? FifoExitBoundMs : ExitBoundMs, Status);
     const std::string Stderr = ReadTextFile(Run.Assets->File("stderr.txt"));
     ASSERT_TRUE(Exited) << "the program did not end\n" << Stderr;
     // The table of outcomes: one line a case, with the message line the case looks for.

@@ -10,10 +10,11 @@
 
 namespace {
 
-// A stream that holds Bytes, and a root chunk (no parent) over it.
+// A stream over Bytes, and a root chunk (no parent) over it.
 struct TReader {
-  explicit TReader(std::vector<uint8_t> Bytes) { Stream.Assign(std::move(Bytes)); }
-  TChunkStream Stream;
+  explicit TReader(std::vector<uint8_t> Bytes) : Bytes(std::move(Bytes)) {}
+  std::vector<uint8_t> Bytes;
+  TChunkStream Stream{Bytes.data(), Bytes.size()};
   TChunk Root{Stream};
   int64_t Position() const { return Stream.Position(); }
   bool Broken() const { return Stream.Broken; }

@@ -102,7 +102,7 @@ class Draw : public GLTest {
                     WrappedChunk(ChunkId::Specular, Color24Chunk(255, 255, 255)),
                     WrappedChunk(ChunkId::Shininess, IntPercentageChunk(25))})};
     All.insert(All.end(), Objects.begin(), Objects.end());
-    ASSERT_TRUE(LoadBytes(Model, Dir, FileOf(All)));
+    ASSERT_TRUE(LoadBytes(Model, FileOf(All)));
     ASSERT_EQ(Model.LoadOutcome(), TLoadOutcome::Loaded);
   }
   static T3DSChunk Textured(const std::string& Name, std::vector<std::array<float, 2>> UV = {{0, 0}, {1, 0}, {0, 1}}) {
@@ -220,7 +220,7 @@ TEST_F(Draw, ATexturedObjectSendsTexCoordsAndLeavesTheColourAlone) {
   EXPECT_FLOAT_EQ(TexCoord[1], 2);
   GL.glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
   T3DModel OnlyTextured;
-  ASSERT_TRUE(LoadBytes(OnlyTextured, Dir, FileOf({MaterialOf("Tex", {1, 2, 3}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp")))}), Textured("A")})));
+  ASSERT_TRUE(LoadBytes(OnlyTextured, FileOf({MaterialOf("Tex", {1, 2, 3}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp")))}), Textured("A")})));
   OnlyTextured.Draw();
   EXPECT_FLOAT_EQ(Current(GL_CURRENT_COLOR)[0], 0.1f);
   EXPECT_FLOAT_EQ(Current(GL_CURRENT_COLOR)[3], 0.4f);
@@ -315,7 +315,7 @@ TEST_F(Draw, ThePictureShowsTheDiffuseColourAndTheTexture) {
   };
   for (const char* MaterialName : {"Orange", "Tex"}) {
     T3DModel M;
-    ASSERT_TRUE(LoadBytes(M, Dir, FileOf({MaterialOf("Tex", {10, 20, 30}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp")))}),
+    ASSERT_TRUE(LoadBytes(M, FileOf({MaterialOf("Tex", {10, 20, 30}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp")))}),
                                           MaterialOf("Orange", {255, 128, 0}), Big("Big", MaterialName)})));
     GL.glViewport(0, 0, 64, 64);
     GL.glMatrixMode(GL_PROJECTION);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 
+#include "assets/writers/LittleEndian.h"
 #include "tests/models/ModelFixtures.h"
 
 namespace {
@@ -27,11 +28,7 @@ class HostileFiles : public ::testing::Test {
  protected:
   // Loads Bytes; the model must come out drawable whatever the bytes were.
   bool LoadAndCheck(const std::vector<uint8_t>& Bytes) {
-    // A new file each time: rewriting one file in place makes the file system flush it to
-    // disk on every close, which would dominate the run.
-    const std::string Name = "input" + std::to_string(++Inputs) + ".3ds";
-    const bool Loaded = LoadBytes(Model, Dir, Bytes, Name);
-    std::remove(Dir.File(Name).c_str());
+    const bool Loaded = LoadBytes(Model, Bytes);
     ExpectDrawable(Model);
     // Nothing outside the file: no texture was loaded, so no material claims one.
     for (const auto& Object : Model.Objects) EXPECT_FALSE(Object->Material.HasTexture);
@@ -42,7 +39,6 @@ class HostileFiles : public ::testing::Test {
   TScopedWorkingDir InDir{Dir.Path()};  // where "absent.bmp" is looked for, and not found
   TRecordingMessageBox Messages;
   T3DModel Model;
-  int Inputs = 0;
 };
 
 TEST_F(HostileFiles, EveryTruncationOfASmallFile) {
@@ -136,9 +132,8 @@ TEST_F(HostileFiles, ChunksNestedWithoutEnd) {
     std::vector<uint8_t> Bytes(size_t(Levels) * 6 + 60);
     size_t At = 0;
     const auto Header = [&](uint16_t ChunkId, uint32_t Length) {
-      const uint8_t H[6] = {uint8_t(ChunkId), uint8_t(ChunkId >> 8), uint8_t(Length), uint8_t(Length >> 8),
-                            uint8_t(Length >> 16), uint8_t(Length >> 24)};
-      std::copy(H, H + 6, Bytes.begin() + long(At));
+      PutLittle16(Bytes, At, ChunkId);
+      PutLittle32(Bytes, At + 2, Length);
       At += 6;
     };
     const uint32_t Total = uint32_t(Bytes.size());

@@ -5,14 +5,16 @@
 #include <cmath>
 
 #include "assets/writers/BmpWriter.h"
+#include "assets/writers/LittleEndian.h"
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 #include "tests/models/ModelFixtures.h"
 
 namespace {
 
 class Loader : public ::testing::Test {
  protected:
-  bool Load(const std::vector<uint8_t>& Bytes) { return LoadBytes(Model, Dir, Bytes); }
+  bool Load(const std::vector<uint8_t>& Bytes) { return LoadBytes(Model, Bytes); }
   const T3DObject& Object(int Index) { return *Model.Objects.at(size_t(Index)); }
 
   TTempDir Dir;
@@ -97,7 +99,7 @@ TEST_F(Loader, TheVersionWarningShowsOncePerNewerVersionChunk) {
     Editor.Add(TriangleObject("A")).Add(TriangleObject("B"));
     Main.Add(Editor);
     T3DModel M;
-    ASSERT_TRUE(LoadBytes(M, Dir, Main.Bytes()));
+    ASSERT_TRUE(LoadBytes(M, Main.Bytes()));
     ASSERT_EQ(Box.Messages.size(), Case.Warnings) << Case.Version;
     for (const auto& Message : Box.Messages) {
       EXPECT_EQ(Message.first, "Unsupported file version.");
@@ -194,7 +196,7 @@ TEST_F(Loader, MaterialColoursAndShininess) {
     // A specular colour after the case's chunks shows the material level kept its count.
     Material.Add(WrappedChunk(ChunkId::Specular, Color24Chunk(0, 0, 255)));
     T3DModel M;
-    ASSERT_TRUE(LoadBytes(M, Dir, FileOf({Material, TriangleObject("T", "M")}))) << Case.What;
+    ASSERT_TRUE(LoadBytes(M, FileOf({Material, TriangleObject("T", "M")}))) << Case.What;
     EXPECT_EQ(M.LoadOutcome(), TLoadOutcome::Loaded) << Case.What;
     const TMaterial& Got = M.Objects.at(0)->Material;
     EXPECT_EQ(Got.Name, "M") << Case.What;
@@ -232,13 +234,12 @@ TEST_F(Loader, MaterialGroups) {
   };
   for (const TCase& Case : Cases) {
     T3DModel M;
-    ASSERT_TRUE(LoadBytes(M, Dir, FileOf(Case.Chunks))) << Case.What;
+    ASSERT_TRUE(LoadBytes(M, FileOf(Case.Chunks))) << Case.What;
     ASSERT_EQ(M.ObjectCount(), 1) << Case.What;
     const TMaterial& Got = M.Objects[0]->Material;
     EXPECT_EQ(Got.Name, Case.Name) << Case.What;
     SCOPED_TRACE(Case.What);
     ExpectColor(Got.Diffuse.Color, Case.Diffuse.R, Case.Diffuse.G, Case.Diffuse.B, Case.Diffuse.A);
-    EXPECT_EQ(M.MaterialCount(), 0) << "the file's materials are freed after loading";
   }
 }
 
@@ -305,7 +306,7 @@ TEST_F(Loader, PayloadsThatDoNotFitTheirCounts) {
   };
   for (const TCase& Case : Cases) {
     T3DModel M;
-    ASSERT_TRUE(LoadBytes(M, Dir, FileOf({ObjectOf("O", Case.Mesh), TriangleObject("Next")}))) << Case.What;
+    ASSERT_TRUE(LoadBytes(M, FileOf({ObjectOf("O", Case.Mesh), TriangleObject("Next")}))) << Case.What;
     EXPECT_EQ(M.LoadOutcome(), TLoadOutcome::Loaded) << Case.What;
     ASSERT_EQ(M.ObjectCount(), 2) << Case.What;
     const T3DObject& O = *M.Objects[0];
@@ -331,8 +332,7 @@ std::vector<uint8_t> CutFromChunk(std::vector<uint8_t> File, uint16_t Id, uint32
       File.erase(File.begin() + long(End - Count), File.begin() + long(End));
       Around.push_back(At);
       for (size_t Header : Around) {
-        const uint32_t Length = Get32At(Header + 2) - Count;
-        for (int I = 0; I < 4; ++I) File[Header + 2 + I] = uint8_t(Length >> (8 * I));
+        PutLittle32(File, Header + 2, Get32At(Header + 2) - Count);
       }
       return File;
     }
@@ -408,7 +408,7 @@ TEST_F(Loader, EditorDataWithoutAMeshVersionKeepsItsFirstChild) {
   T3DSChunk ObjectFirst(ChunkId::EditorData);
   ObjectFirst.Add(TriangleObject("Only"));
   T3DModel Other;
-  ASSERT_TRUE(LoadBytes(Other, Dir, std::move(T3DSChunk(ChunkId::Main).Add(ObjectFirst)).Bytes()));
+  ASSERT_TRUE(LoadBytes(Other, std::move(T3DSChunk(ChunkId::Main).Add(ObjectFirst)).Bytes()));
   EXPECT_EQ(Other.ObjectCount(), 1);
 }
 
@@ -437,16 +437,26 @@ TEST_F(Loader, FilesThatAreNot3DS) {
   for (const TCase& Case : Cases) {
     std::vector<uint8_t> Bytes = Case.Bytes;
     if (std::string(Case.What) == "another first chunk") Bytes[0] = 0x4C;
-    ASSERT_TRUE(LoadBytes(Model, Dir, FileOf({TriangleObject("Old")})));
-    EXPECT_FALSE(LoadBytes(Model, Dir, Bytes)) << Case.What;
+    ASSERT_TRUE(LoadBytes(Model, FileOf({TriangleObject("Old")})));
+    EXPECT_FALSE(LoadBytes(Model, Bytes)) << Case.What;
     EXPECT_EQ(Model.LoadOutcome(), Case.Outcome) << Case.What;
     EXPECT_EQ(Model.ObjectCount(), 0) << Case.What;
     ExpectDrawable(Model);
   }
-  EXPECT_FALSE(Model.LoadFromFile(Dir.File("no such file.3ds")));
-  EXPECT_EQ(Model.LoadOutcome(), TLoadOutcome::CannotOpen);
-  EXPECT_FALSE(Model.LoadFromFile(Dir.Path()));  // a folder
-  EXPECT_EQ(Model.LoadOutcome(), TLoadOutcome::CannotOpen);
+  // Names that give no model file to read: a FIFO is refused without waiting for a writer,
+  // a file larger than any model unread.
+  MakeFifo(Dir.File("pipe.3ds"));
+  MakeSparseFile(Dir.File("huge.3ds"), MaxModelFileBytes + 1);
+  for (const std::string& Name : {Dir.File("no such file.3ds"), Dir.Path(), Dir.File("pipe.3ds"), Dir.File("huge.3ds")}) {
+    SCOPED_TRACE(Name);
+    ASSERT_TRUE(LoadBytes(Model, FileOf({TriangleObject("Old")})));
+    bool Loaded = true;
+    EXPECT_TRUE(ReturnsWithoutAWriter(Dir.File("pipe.3ds"), [&] { Loaded = Model.LoadFromFile(Name); }))
+        << "the loader waited for a writer";
+    EXPECT_FALSE(Loaded);
+    EXPECT_EQ(Model.LoadOutcome(), TLoadOutcome::CannotOpen);
+    EXPECT_EQ(Model.ObjectCount(), 0);
+  }
   EXPECT_TRUE(Messages.Messages.empty());
 }
 
@@ -501,7 +511,7 @@ TEST_F(LoaderTextures, AMapNameLoadsTheTextureAndTheMapsOtherChunksChangeNothing
   T3DSChunk Offset(ChunkId::MapUOffset);
   Offset.Float(0.5f);
   T3DModel Model;
-  ASSERT_TRUE(LoadBytes(Model, Dir,
+  ASSERT_TRUE(LoadBytes(Model,
                         FileOf({TexturedMaterial("Wood", "wood.bmp", {Tiling, Offset}),
                                 ObjectOf("T", {PointArrayChunk({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
                                                TexVertsChunk({{0.25f, 0.5f}, {1, 0}, {0, 1}}),
@@ -531,7 +541,7 @@ TEST_F(LoaderTextures, ObjectsShareTheirMaterialsTextureAndFreeingDeletesItHarml
     GeneratedNames.clear();
     RealGenTextures = GL.glGenTextures;
     GL.glGenTextures = RecordGenTextures;
-    const bool Loaded = LoadBytes(Model, Dir,
+    const bool Loaded = LoadBytes(Model,
                                   FileOf({TexturedMaterial("Wood", "wood.bmp"), TexturedMaterial("Spare", "wood.bmp"),
                                           TriangleObject("A", "Wood"), TriangleObject("B", "Wood")}));
     GL.glGenTextures = RealGenTextures;
@@ -552,7 +562,7 @@ TEST_F(LoaderTextures, ObjectsShareTheirMaterialsTextureAndFreeingDeletesItHarml
 
 TEST_F(LoaderTextures, AMissingImageLeavesTheMaterialUntexturedButNamed) {
   T3DModel Model;
-  ASSERT_TRUE(LoadBytes(Model, Dir, FileOf({TexturedMaterial("Gone", "gone.bmp"), TriangleObject("T", "Gone")})));
+  ASSERT_TRUE(LoadBytes(Model, FileOf({TexturedMaterial("Gone", "gone.bmp"), TriangleObject("T", "Gone")})));
   const TMaterial& M = Model.Objects.at(0)->Material;
   EXPECT_EQ(M.TextureFileName, "gone.bmp");
   EXPECT_FALSE(M.HasTexture);
@@ -560,10 +570,29 @@ TEST_F(LoaderTextures, AMissingImageLeavesTheMaterialUntexturedButNamed) {
   EXPECT_FALSE(Messages.Messages.empty());  // the texture reader's own message
 }
 
+// The reading only notes the warnings and the maps; the loading that follows shows and loads
+// them in the file's order, as a reader that met them one by one would.
+TEST_F(LoaderTextures, WarningsAndTextureMessagesComeInFileOrder) {
+  T3DSChunk Editor(ChunkId::EditorData);
+  Editor.Add(TexturedMaterial("First", "first.bmp")).Add(VersionChunk(5)).Add(TexturedMaterial("Second", "second.tga"));
+  T3DSChunk Main(ChunkId::Main);
+  Main.Add(VersionChunk(4)).Add(Editor).Add(VersionChunk(6));
+  T3DModel Model;
+  ASSERT_TRUE(LoadBytes(Model, Main.Bytes()));
+  const std::vector<std::pair<std::string, std::string>> Expected = {
+      {"Unsupported file version.", "Warning"},
+      {"Error opening first.bmp", "BMP Unit"},
+      {"Unsupported file version.", "Warning"},
+      {"File not found  - second.tga", "TGA Texture"},
+      {"Unsupported file version.", "Warning"},
+  };
+  EXPECT_EQ(Messages.Messages, Expected);
+}
+
 TEST_F(LoaderTextures, AnErrorFromTheTextureReaderEndsLoadingAndIsPassedOn) {
   Dir.Write("short.tga", std::vector<uint8_t>{1, 2, 3});  // shorter than a TGA header
   T3DModel Model;
-  EXPECT_THROW(LoadBytes(Model, Dir,
+  EXPECT_THROW(LoadBytes(Model,
                          FileOf({TriangleObject("Before"), TexturedMaterial("Bad", "short.tga"),
                                  TriangleObject("After")})),
                EOrreryError);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/writers/ThreeDSWriter.h"
+#include "models/ThreeDSReader.h"
 #include "models/Unit3DS.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,19 +49,15 @@ inline T3DSChunk MaterialOf(const std::string& Name, std::array<uint8_t, 3> Diff
   return Material;
 }
 
-// Writes Bytes to a file in Dir and loads it.
-inline bool LoadBytes(T3DModel& Model, const TTempDir& Dir, const std::vector<uint8_t>& Bytes,
-                      const std::string& Name = "model.3ds") {
-  Dir.Write(Name, Bytes);
-  return Model.LoadFromFile(Dir.File(Name));
+// Loads Bytes as the model loads a file's bytes: the reader's bytes entry, then the loading
+// that follows it (textures from the working directory, warnings to the message box).
+inline bool LoadBytes(T3DModel& Model, const std::vector<uint8_t>& Bytes) {
+  return Model.LoadFrom(Read3DS(Bytes.data(), Bytes.size()));
 }
 
 // Everything Draw and the normals rely on: arrays as long as their counts, every face index
-// inside the vertex array, one normal per vertex, nothing left from loading.
+// inside the vertex array, one normal per vertex.
 inline void ExpectDrawable(const T3DModel& Model) {
-  EXPECT_EQ(Model.MaterialCount(), 0);
-  EXPECT_EQ(Model.RootChunk, nullptr);
-  EXPECT_FALSE(Model.FileHandle.IsOpen());
   for (const auto& Object : Model.Objects) {
     ASSERT_EQ(Object->Vertices.size(), size_t(Object->VertexCount)) << Object->Name;
     ASSERT_EQ(Object->Normals.size(), size_t(Object->VertexCount)) << Object->Name;

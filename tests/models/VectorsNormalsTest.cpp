@@ -48,7 +48,7 @@ TEST(Vectors, ArithmeticComponentByComponent) {
   VectorCross({1, 0, 0}, {0, 1, 0}, C);
   ExpectVector(C, 0, 0, 1);
   VectorCross({2, 3, 4}, {5, 6, 7}, C);
-  ExpectVector(C, 3 * 7 - 4 * 6, 4 * 5 - 2 * 7, 2 * 6 - 3 * 5);
+  ExpectVector(C, -3, 6, -3);
   VectorZero(C);
   ExpectVector(C, 0, 0, 0);
 }

@@ -114,10 +114,13 @@ TEST(AudioPlayer, PlaysOnceNotRepeated) {
   EXPECT_LT((LastLoud - FirstLoud) / 4, size_t(44100 * 0.8));
 }
 
-// A file that cannot be played as MP3 raises an error whose text is the audio system's.
+// A file that cannot be played as MP3 raises an error whose text is the audio system's; one
+// that cannot be opened, or is not a file at all, is named in it. A FIFO is refused without
+// waiting for a writer.
 struct TBadMusicCase {
   const char* Name;
   void (*Make)(const TTempDir& Dir);
+  const char* Says;  // part of the message ("" for any)
 };
 
 class BadMusicFile : public ::testing::TestWithParam<TBadMusicCase> {};
@@ -128,13 +131,17 @@ TEST_P(BadMusicFile, OpenRaisesTheAudioSystemsMessage) {
   GetParam().Make(Dir);
   TAudioPlayer Player;
   Player.SetFileName(Dir.File("orvel.mp3"));
-  try {
-    Player.Open();
-    FAIL() << "opened";
-  } catch (const EOrreryError& Error) {
-    EXPECT_STRNE(Error.what(), "");
-    EXPECT_FALSE(Player.IsOpen());
-  }
+  std::string Message;
+  EXPECT_TRUE(ReturnsWithoutAWriter(Dir.File("orvel.mp3"), [&] {
+    try {
+      Player.Open();
+    } catch (const EOrreryError& Error) {
+      Message = Error.what();
+    }
+  })) << "the player waited for a writer";
+  EXPECT_NE(Message, "") << "opened";
+  EXPECT_NE(Message.find(GetParam().Says), std::string::npos) << Message;
+  EXPECT_FALSE(Player.IsOpen());
   // The player is usable again with a good file.
   WriteMp3File(Dir.File("good.mp3"), MakeTone(0.2, 440.0));
   Player.SetFileName(Dir.File("good.mp3"));
@@ -145,27 +152,17 @@ TEST_P(BadMusicFile, OpenRaisesTheAudioSystemsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadMusicFile,
     ::testing::Values(
-        TBadMusicCase{"Missing", [](const TTempDir&) {}},
+        TBadMusicCase{"Missing", [](const TTempDir&) {}, "orvel.mp3"},
         TBadMusicCase{"Directory",
-                      [](const TTempDir& D) { std::filesystem::create_directory(D.File("orvel.mp3")); }},
-        TBadMusicCase{"Empty", [](const TTempDir& D) { D.Write("orvel.mp3", std::string()); }},
+                      [](const TTempDir& D) { std::filesystem::create_directory(D.File("orvel.mp3")); },
+                      "orvel.mp3: it is a directory"},
+        TBadMusicCase{"Fifo", [](const TTempDir& D) { MakeFifo(D.File("orvel.mp3")); },
+                      "orvel.mp3: it is not a regular file"},
+        TBadMusicCase{"Empty", [](const TTempDir& D) { D.Write("orvel.mp3", std::string()); }, ""},
         TBadMusicCase{"Text", [](const TTempDir& D) {
                         D.Write("orvel.mp3", std::string(4096, 'x'));
-                      }}),
+                      }, ""}),
     [](const auto& Info) { return std::string(Info.param.Name); });
-
-TEST(AudioPlayer, MissingFileMessageNamesIt) {
-  TTempDir Dir;
-  TScopedEnv Driver("SDL_AUDIODRIVER", "dummy");
-  TAudioPlayer Player;
-  Player.SetFileName(Dir.File("orvel.mp3"));
-  try {
-    Player.Open();
-    FAIL() << "opened";
-  } catch (const EOrreryError& Error) {
-    EXPECT_NE(std::string(Error.what()).find("orvel.mp3"), std::string::npos) << Error.what();
-  }
-}
 
 TEST(AudioPlayer, NoDeviceFallsBackToSilentOutput) {
   // A driver that cannot open a device stands for a machine without a sound card.

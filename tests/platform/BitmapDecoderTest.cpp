@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/writers/LittleEndian.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -25,15 +27,6 @@ const TRgb Image[2][3] = {
 };
 constexpr int ImageWidth = 3, ImageHeight = 2;
 
-void Put16(std::vector<uint8_t>& B, uint32_t V) {
-  B.push_back(V & 0xFF);
-  B.push_back((V >> 8) & 0xFF);
-}
-void Put32(std::vector<uint8_t>& B, uint32_t V) {
-  Put16(B, V & 0xFFFF);
-  Put16(B, V >> 16);
-}
-
 // A BITMAPINFOHEADER bitmap of Image at BitsPerPixel 8, 24 or 32, rows bottom-up (or
 // top-down with TopDown), rows padded to four bytes.
 std::vector<uint8_t> MakeBmp(int BitsPerPixel, bool TopDown = false) {
@@ -45,20 +38,20 @@ std::vector<uint8_t> MakeBmp(int BitsPerPixel, bool TopDown = false) {
   std::vector<uint8_t> B;
   B.push_back('B');
   B.push_back('M');
-  Put32(B, FileSize);
-  Put32(B, 0);
-  Put32(B, PixelOffset);
-  Put32(B, 40);
-  Put32(B, ImageWidth);
-  Put32(B, static_cast<uint32_t>(TopDown ? -ImageHeight : ImageHeight));
-  Put16(B, 1);
-  Put16(B, BitsPerPixel);
-  Put32(B, 0);  // BI_RGB
-  Put32(B, RowBytes * ImageHeight);
-  Put32(B, 2835);
-  Put32(B, 2835);
-  Put32(B, PaletteEntries);
-  Put32(B, 0);
+  AppendLittle32(B, FileSize);
+  AppendLittle32(B, 0);
+  AppendLittle32(B, PixelOffset);
+  AppendLittle32(B, 40);
+  AppendLittle32(B, ImageWidth);
+  AppendLittle32(B, static_cast<uint32_t>(TopDown ? -ImageHeight : ImageHeight));
+  AppendLittle16(B, 1);
+  AppendLittle16(B, BitsPerPixel);
+  AppendLittle32(B, 0);  // BI_RGB
+  AppendLittle32(B, RowBytes * ImageHeight);
+  AppendLittle32(B, 2835);
+  AppendLittle32(B, 2835);
+  AppendLittle32(B, PaletteEntries);
+  AppendLittle32(B, 0);
   for (int Y = 0; Y < ImageHeight && PaletteEntries; ++Y)
     for (int X = 0; X < ImageWidth; ++X) {
       const TRgb& C = Image[Y][X];
@@ -156,10 +149,13 @@ INSTANTIATE_TEST_SUITE_P(Fields, BitmapHeaderField,
                                            THeaderFieldCase{"Planes30000", 24, 26, 30000, 2}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-// Each bad file must raise EOrreryError whose text names the file.
+// Each bad file must raise EOrreryError whose text names the file. A FIFO is refused
+// without waiting for a writer, a file larger than any picture unread.
 struct TBadCase {
   const char* Name;
-  std::vector<uint8_t> (*Make)();  // nullptr: the file does not exist
+  std::vector<uint8_t> (*Make)();           // the file's bytes
+  void (*MakeAt)(const std::string& Path);  // or what stands at its name (neither: nothing)
+  const char* Says = "";                    // part of the message
 };
 
 std::vector<uint8_t> Truncated() {
@@ -202,22 +198,33 @@ TEST_P(BadBitmap, RaisesAnErrorNamingTheFile) {
   TTempDir Dir;
   const std::string Path = Dir.File("wallpaper.bmp");
   if (Case.Make) Dir.Write("wallpaper.bmp", Case.Make());
-  try {
-    DecodeBitmap24(Path);
-    FAIL() << "no error raised";
-  } catch (const EOrreryError& Error) {
-    EXPECT_NE(std::string(Error.what()).find(Path), std::string::npos) << Error.what();
-  }
+  if (Case.MakeAt) Case.MakeAt(Path);
+  std::string Message;
+  EXPECT_TRUE(ReturnsWithoutAWriter(Path, [&] {
+    try {
+      DecodeBitmap24(Path);
+    } catch (const EOrreryError& Error) {
+      Message = Error.what();
+    }
+  })) << "the decoder waited for a writer";
+  EXPECT_NE(Message, "") << "no error raised";
+  EXPECT_NE(Message.find("\"" + Path + "\""), std::string::npos) << Message;
+  EXPECT_NE(Message.find(Case.Says), std::string::npos) << Message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadBitmap,
-                         ::testing::Values(TBadCase{"Missing", nullptr},
-                                           TBadCase{"Truncated", Truncated},
-                                           TBadCase{"HeaderOnly", HeaderOnly},
-                                           TBadCase{"NotABitmap", NotABitmap},
-                                           TBadCase{"Empty", Empty},
-                                           TBadCase{"Offset0AndTruncated", Offset0AndTruncated},
-                                           TBadCase{"CompressedBeyondTheLimit", CompressedBeyondTheLimit}),
+                         ::testing::Values(TBadCase{"Missing", nullptr, nullptr},
+                                           TBadCase{"Truncated", Truncated, nullptr},
+                                           TBadCase{"HeaderOnly", HeaderOnly, nullptr},
+                                           TBadCase{"NotABitmap", NotABitmap, nullptr},
+                                           TBadCase{"Empty", Empty, nullptr},
+                                           TBadCase{"Offset0AndTruncated", Offset0AndTruncated, nullptr},
+                                           TBadCase{"CompressedBeyondTheLimit", CompressedBeyondTheLimit, nullptr},
+                                           TBadCase{"Fifo", nullptr, [](const std::string& P) { MakeFifo(P); },
+                                                    "it is not a regular file"},
+                                           TBadCase{"LargerThanAnyPicture", nullptr,
+                                                    [](const std::string& P) { MakeSparseFile(P, MaxPictureFileBytes + 1); },
+                                                    "it is larger than"}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(BitmapFromMemory, TruncatedDataNamesTheGivenName) {

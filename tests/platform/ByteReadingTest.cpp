@@ -66,6 +66,25 @@ TEST(ByteCursor, ReadPastTheEndFailsWithoutMoving) {
   EXPECT_EQ(Cursor.Position(), 0u);
 }
 
+// The end itself is a position like any other: a cursor may stand there, with nothing left
+// to read, and be moved back from it.
+TEST(ByteCursor, SeekingToExactlyTheEndSucceeds) {
+  const uint8_t Bytes[4] = {1, 2, 3, 4};
+  TByteCursor Cursor(Bytes, sizeof Bytes);
+  ASSERT_TRUE(Cursor.Seek(4));
+  EXPECT_EQ(Cursor.Position(), 4u);
+  EXPECT_TRUE(Cursor.AtEnd());
+  EXPECT_EQ(Cursor.Remaining(), 0u);
+  uint8_t Value = 0;
+  EXPECT_FALSE(Cursor.U8(Value));
+  ASSERT_TRUE(Cursor.Seek(3));
+  ASSERT_TRUE(Cursor.U8(Value));
+  EXPECT_EQ(Value, 4);
+  TByteCursor Empty(nullptr, 0);
+  EXPECT_TRUE(Empty.Seek(0));
+  EXPECT_FALSE(Empty.Seek(1));
+}
+
 TEST(ByteCursor, PartialReadsStopAtTheEndAndSayHowFar) {
   const uint8_t Bytes[5] = {1, 2, 3, 4, 5};
   TByteCursor Cursor(Bytes, sizeof Bytes);
@@ -84,45 +103,57 @@ TEST(ByteCursor, PartialReadsStopAtTheEndAndSayHowFar) {
   EXPECT_EQ(Cursor.U16At(3), 0x0504u);
 }
 
+// Only regular files are read, up to the cap: anything else is refused unread, a FIFO
+// without waiting for a writer.
 TEST(WholeFile, ReadsEachKindOfPathAsDocumented) {
   TTempDir Dir;
   Dir.Write("data.bin", std::vector<uint8_t>{0, 1, 2, 0xFF});
   Dir.Write("empty.bin", std::vector<uint8_t>{});
+  MakeFifo(Dir.File("fifo"));
+  MakeSparseFile(Dir.File("sparse.bin"), (uint64_t(1) << 20) + 1);
   struct TCase {
     std::string Path;
-    TFileKinds Kinds;
+    uint64_t MaxBytes;
     TReadStatus Status;
     int ErrorNumber;
+    std::string Fault;
     std::vector<uint8_t> Bytes;
   };
   const TCase Cases[] = {
-      {Dir.File("data.bin"), TFileKinds::Any, TReadStatus::Done, 0, {0, 1, 2, 0xFF}},
-      {Dir.File("data.bin"), TFileKinds::RegularFilesOnly, TReadStatus::Done, 0, {0, 1, 2, 0xFF}},
-      {Dir.File("empty.bin"), TFileKinds::Any, TReadStatus::Done, 0, {}},
-      {Dir.File("missing.bin"), TFileKinds::Any, TReadStatus::CannotOpen, ENOENT, {}},
-      {Dir.Path(), TFileKinds::Any, TReadStatus::CannotOpen, EISDIR, {}},
-      {"/dev/null", TFileKinds::Any, TReadStatus::Done, 0, {}},
-      {"/dev/null", TFileKinds::RegularFilesOnly, TReadStatus::CannotOpen, 0, {}},
+      {Dir.File("data.bin"), 4, TReadStatus::Done, 0, "", {0, 1, 2, 0xFF}},
+      {Dir.File("data.bin"), 3, TReadStatus::TooLarge, 0, "it is larger than 3 bytes", {}},
+      {Dir.File("empty.bin"), 0, TReadStatus::Done, 0, "", {}},
+      {Dir.File("missing.bin"), 4, TReadStatus::CannotOpen, ENOENT, "No such file or directory", {}},
+      {Dir.Path(), 4, TReadStatus::CannotOpen, EISDIR, "it is a directory", {}},
+      {"/dev/null", 4, TReadStatus::NotRegular, 0, "it is not a regular file", {}},
+      {Dir.File("fifo"), 4, TReadStatus::NotRegular, 0, "it is not a regular file", {}},
+      {Dir.File("sparse.bin"), uint64_t(1) << 20, TReadStatus::TooLarge, 0, "it is larger than 1048576 bytes", {}},
   };
   for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Path);
     std::vector<uint8_t> Bytes = {9, 9};  // replaced, never appended to
-    const TFileRead Read = ReadWholeFile(Case.Path, Bytes, Case.Kinds);
-    EXPECT_EQ(Read.Status, Case.Status) << Case.Path;
-    EXPECT_EQ(Read.ErrorNumber, Case.ErrorNumber) << Case.Path;
-    EXPECT_FALSE(Read.Shorter) << Case.Path;
-    EXPECT_EQ(Bytes, Case.Bytes) << Case.Path;
+    TFileRead Read;
+    EXPECT_TRUE(ReturnsWithoutAWriter(Dir.File("fifo"), [&] { Read = ReadWholeFile(Case.Path, Bytes, Case.MaxBytes); }))
+        << "the read waited for a writer";
+    EXPECT_EQ(Read.Status, Case.Status);
+    EXPECT_EQ(Read.ErrorNumber, Case.ErrorNumber);
+    EXPECT_EQ(FileReadFault(Read), Case.Fault);
+    EXPECT_FALSE(Read.Shorter);
+    EXPECT_EQ(Bytes, Case.Bytes);
   }
 }
 
 // A file whose size the file system does not know (the kernel's reports give 0) is read to
-// its end all the same.
+// its end all the same, and held to the cap as it goes.
 TEST(WholeFile, ReadsPastAReportedSizeOfZero) {
   std::vector<uint8_t> Bytes;
-  const TFileRead Read = ReadWholeFile("/proc/self/stat", Bytes);
+  const TFileRead Read = ReadWholeFile("/proc/self/stat", Bytes, 1 << 20);
   ASSERT_EQ(Read.Status, TReadStatus::Done);
   EXPECT_FALSE(Read.Shorter);
-  ASSERT_FALSE(Bytes.empty());
+  ASSERT_GT(Bytes.size(), 20u);
   EXPECT_NE(std::string(Bytes.begin(), Bytes.end()).find(')'), std::string::npos);
+  EXPECT_EQ(ReadWholeFile("/proc/self/stat", Bytes, 20).Status, TReadStatus::TooLarge);
+  EXPECT_TRUE(Bytes.empty());
 }
 
 }  // namespace

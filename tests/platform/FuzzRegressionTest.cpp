@@ -1,21 +1,21 @@
-// Faults the fuzzers found in the room bitmap path, each rebuilt here as a small fixture
-// from the project's own BMP writer.
+// The inputs the fuzzers found faults with, kept in fuzz/crashes/FUZZER/ (where `make
+// test-fuzz` replays them through the fuzzer too), replayed here through the loader they
+// broke. So far all of them are room bitmaps.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "assets/writers/BmpWriter.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/Errors.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
 
 namespace {
-
-void Put32(std::vector<uint8_t>& Bytes, size_t At, uint32_t Value) {
-  for (int I = 0; I < 4; ++I) Bytes[At + I] = static_cast<uint8_t>(Value >> (8 * I));
-}
 
 // Peak resident memory of this process so far, in MB.
 long PeakResidentMb() {
@@ -24,43 +24,29 @@ long PeakResidentMb() {
   return Usage.ru_maxrss / 1024;
 }
 
-// A real 2 x 2 bitmap whose header then claims another size and compression.
-std::vector<uint8_t> LyingBitmap(int32_t Width, int32_t Height, uint16_t Bits, uint32_t Compression) {
-  const uint8_t Pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
-  std::vector<uint8_t> Bytes = EncodeBmp24(2, 2, Pixels);
-  Put32(Bytes, 18, static_cast<uint32_t>(Width));
-  Put32(Bytes, 22, static_cast<uint32_t>(Height));
-  Bytes[28] = static_cast<uint8_t>(Bits);
-  Bytes[29] = static_cast<uint8_t>(Bits >> 8);
-  Put32(Bytes, 30, Compression);
-  return Bytes;
-}
-
-struct TLyingHeader {
-  const char* What;
-  int32_t Width, Height;
-  uint16_t Bits;
-  uint32_t Compression;
-  size_t CutTo;        // the file's length (0: whole)
-  const char* Reason;  // in the error's text
-};
-
 // SDL allocates and clears the picture a header claims before reading a row, and reads the
 // fields of a header that the file cuts short as zeros. Each of these files of 29 to 70
-// bytes claimed 400 MB to 1.8 GB that way; now each is refused from its header.
-const TLyingHeader LyingHeaders[] = {
-    {"24-bit rows of 30000 x 20000", 30000, 20000, 24, 0, 0, "claims"},
-    {"24-bit rows of 30000 x 20000, stored top-down", 30000, -20000, 24, 0, 0, "claims"},
-    {"32-bit bit-field rows of 15000 x 20000", 15000, 20000, 32, 3, 0, "claims"},
-    {"run-length 8-bit rows of 20000 x 20000", 20000, 20000, 8, 1, 0, "claims"},
-    {"30000 x 20000, the file cut inside the depth field", 30000, 20000, 24, 0, 29, "shorter than its header"},
+// bytes (a real 2 x 2 bitmap whose header then claims another size and compression) claimed
+// 400 MB to 1.8 GB that way; now each is refused from its header, for the reason given.
+const std::map<std::string, std::string> RoomBitmapReasons = {
+    {"rows-24bit-30000x20000.bmp", "claims"},
+    {"rows-24bit-30000x20000-top-down.bmp", "claims"},
+    {"rows-32bit-bitfields-15000x20000.bmp", "claims"},
+    {"rle8-20000x20000.bmp", "claims"},
+    {"cut-in-depth-field-30000x20000.bmp", "shorter than its header"},
 };
 
 TEST(BitmapDecoderFuzzRegression, AHeaderClaimingMoreThanTheFileHoldsIsRefusedWithoutAllocatingIt) {
-  for (const TLyingHeader& Case : LyingHeaders) {
-    SCOPED_TRACE(Case.What);
-    std::vector<uint8_t> Bytes = LyingBitmap(Case.Width, Case.Height, Case.Bits, Case.Compression);
-    if (Case.CutTo) Bytes.resize(Case.CutTo);
+  const fs::path Kept = fs::path(ORRERY_SOURCE_DIR) / "fuzz" / "crashes" / "roombitmap";
+  // Every kept input has its reason here, and every reason its input there.
+  std::map<std::string, std::string> Unseen = RoomBitmapReasons;
+  for (const auto& Entry : fs::directory_iterator(Kept)) {
+    const std::string Name = Entry.path().filename().string();
+    SCOPED_TRACE(Name);
+    const auto Reason = RoomBitmapReasons.find(Name);
+    ASSERT_NE(Reason, RoomBitmapReasons.end()) << "a kept input without the reason it is refused for";
+    Unseen.erase(Name);
+    const std::vector<uint8_t> Bytes = ReadFileBytes(Entry.path().string());
     const long PeakBefore = PeakResidentMb();
     try {
       DecodeBitmap24FromMemory(Bytes.data(), Bytes.size(), "wallpaper.bmp");
@@ -68,10 +54,11 @@ TEST(BitmapDecoderFuzzRegression, AHeaderClaimingMoreThanTheFileHoldsIsRefusedWi
     } catch (const EOrreryError& Error) {
       const std::string Text = Error.what();
       EXPECT_NE(Text.find("\"wallpaper.bmp\""), std::string::npos) << Text;
-      EXPECT_NE(Text.find(Case.Reason), std::string::npos) << Text;
+      EXPECT_NE(Text.find(Reason->second), std::string::npos) << Text;
     }
     EXPECT_LT(PeakResidentMb() - PeakBefore, 200);
   }
+  for (const auto& Missing : Unseen) ADD_FAILURE() << Missing.first << " is no longer in " << Kept;
 }
 
 }  // namespace

@@ -51,26 +51,37 @@ TEST(GLRequirements, FeaturesComeFromTheVersionOrTheirExtensions) {
     EXPECT_EQ(MissingGLFeatures(Case.Version, Case.Extensions), Case.Missing) << Case.What;
 }
 
-// Mipmaps on request: core from 3.0, or the framebuffer-object extension, as a whole word.
-TEST(GLRequirements, MipmapsOnRequestByVersionOrExtension) {
+// Features taken when the context needs them: mipmaps on request (core from 3.0, or the
+// framebuffer-object extension) and pixel pack buffers (core from 2.1, or their extension),
+// each extension as a whole word.
+TEST(GLRequirements, OptionalFeaturesByVersionOrExtension) {
+  using TFeature = bool (*)(const char*, const char*);
+  const TFeature Mipmaps = GeneratesMipmapsOnRequest, PixelBuffers = ReadsPixelsIntoBuffers;
   struct TCase {
     const char* What;
+    TFeature Feature;
     const char* Version;
     const char* Extensions;
     bool Expected;
   };
   const TCase Cases[] = {
-      {"2.1 alone", "2.1 Mesa 22.3.6", "GL_ARB_multitexture", false},
-      {"3.0", "3.0 Mesa", "", true},
-      {"4.5 compatibility", "4.5 (Compatibility Profile) Mesa 22.3.6", nullptr, true},
-      {"2.1 with the extension", "2.1", "GL_EXT_foo GL_ARB_framebuffer_object", true},
-      {"a longer name is not the extension", "2.1", "GL_ARB_framebuffer_object_srgb", false},
-      {"the EXT extension names another call", "2.1", "GL_EXT_framebuffer_object", false},
-      {"no strings", nullptr, nullptr, false},
-      {"OpenGL ES is not desktop GL", "OpenGL ES 3.2 Mesa", "", false},
+      {"mipmaps: 2.1 alone", Mipmaps, "2.1 Mesa 22.3.6", "GL_ARB_multitexture", false},
+      {"mipmaps: 3.0", Mipmaps, "3.0 Mesa", "", true},
+      {"mipmaps: 4.5 compatibility", Mipmaps, "4.5 (Compatibility Profile) Mesa 22.3.6", nullptr, true},
+      {"mipmaps: 2.1 with the extension", Mipmaps, "2.1", "GL_EXT_foo GL_ARB_framebuffer_object", true},
+      {"mipmaps: a longer name is not the extension", Mipmaps, "2.1", "GL_ARB_framebuffer_object_srgb", false},
+      {"mipmaps: the EXT extension names another call", Mipmaps, "2.1", "GL_EXT_framebuffer_object", false},
+      {"mipmaps: no strings", Mipmaps, nullptr, nullptr, false},
+      {"mipmaps: OpenGL ES is not desktop GL", Mipmaps, "OpenGL ES 3.2 Mesa", "", false},
+      {"pixel buffers: 2.0 alone", PixelBuffers, "2.0 Mesa", "GL_ARB_multitexture", false},
+      {"pixel buffers: 2.1", PixelBuffers, "2.1 Mesa 22.3.6", nullptr, true},
+      {"pixel buffers: a two-digit minor is read whole (1.10 is short of 2.1)", PixelBuffers, "1.10", "", false},
+      {"pixel buffers: 2.0 with the extension", PixelBuffers, "2.0", "GL_EXT_foo GL_ARB_pixel_buffer_object", true},
+      {"pixel buffers: a longer name is not the extension", PixelBuffers, "2.0", "GL_ARB_pixel_buffer_object_x", false},
+      {"pixel buffers: no strings", PixelBuffers, nullptr, nullptr, false},
   };
   for (const TCase& Case : Cases)
-    EXPECT_EQ(GeneratesMipmapsOnRequest(Case.Version, Case.Extensions), Case.Expected) << Case.What;
+    EXPECT_EQ(Case.Feature(Case.Version, Case.Extensions), Case.Expected) << Case.What;
 }
 
 // Mesa's context has everything, by its strings; and the features are real, not stubs.
@@ -81,6 +92,7 @@ TEST(GLRequirements, MesaContextOffersEveryFeature) {
   ASSERT_NE(Version, nullptr);
   EXPECT_TRUE(MissingGLFeatures(Version, Extensions).empty()) << Version;
   EXPECT_TRUE(GeneratesMipmapsOnRequest(Version, Extensions)) << Version;
+  EXPECT_TRUE(ReadsPixelsIntoBuffers(Version, Extensions)) << Version;
   GLint CubeSide = 0;
   GL.glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &CubeSide);
   EXPECT_GE(CubeSide, 64);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "assets/writers/LittleEndian.h"
 #include "platform/GLEntryPoints.h"
 #include "render/SceneStartup.h"
 #include "render/SceneState.h"
@@ -113,33 +114,25 @@ TTestImage MakeQuadrantImage(int Width, int Height) {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& B, uint16_t V) {
-  B.push_back(V & 0xFF);
-  B.push_back(V >> 8);
-}
-void Put32(std::vector<uint8_t>& B, uint32_t V) {
-  for (int I = 0; I < 4; ++I) B.push_back((V >> (8 * I)) & 0xFF);
-}
-
 std::vector<uint8_t> BmpHeaders(const TTestImage& Image, int Bits, uint32_t PaletteBytes,
                                 uint32_t PixelBytes) {
   std::vector<uint8_t> B;
   B.push_back('B');
   B.push_back('M');
-  Put32(B, 54 + PaletteBytes + PixelBytes);
-  Put32(B, 0);
-  Put32(B, 54 + PaletteBytes);
-  Put32(B, 40);
-  Put32(B, static_cast<uint32_t>(Image.Width));
-  Put32(B, static_cast<uint32_t>(Image.Height));
-  Put16(B, 1);
-  Put16(B, static_cast<uint16_t>(Bits));
-  Put32(B, 0);  // no compression
-  Put32(B, PixelBytes);
-  Put32(B, 2835);
-  Put32(B, 2835);
-  Put32(B, Bits == 8 ? PaletteBytes / 4 : 0);
-  Put32(B, 0);
+  AppendLittle32(B, 54 + PaletteBytes + PixelBytes);
+  AppendLittle32(B, 0);
+  AppendLittle32(B, 54 + PaletteBytes);
+  AppendLittle32(B, 40);
+  AppendLittle32(B, static_cast<uint32_t>(Image.Width));
+  AppendLittle32(B, static_cast<uint32_t>(Image.Height));
+  AppendLittle16(B, 1);
+  AppendLittle16(B, static_cast<uint16_t>(Bits));
+  AppendLittle32(B, 0);  // no compression
+  AppendLittle32(B, PixelBytes);
+  AppendLittle32(B, 2835);
+  AppendLittle32(B, 2835);
+  AppendLittle32(B, Bits == 8 ? PaletteBytes / 4 : 0);
+  AppendLittle32(B, 0);
   return B;
 }
 

@@ -1,9 +1,11 @@
 // The shader sources' text loader: line ends, the extra line, the zero byte, missing files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 #include "render/ShaderText.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,21 +46,36 @@ TEST_P(LineRules, FileBecomesCrLfLinesWithTwoExtraPairs) {
 INSTANTIATE_TEST_SUITE_P(TextFile, LineRules, ::testing::ValuesIn(LineCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(TextFile, MissingFileRaisesAnErrorNamingIt) {
+// A source that cannot be read raises an error whose text names it and says why: a FIFO is
+// refused without waiting for a writer, a file larger than any shader unread.
+TEST(TextFile, AFileThatCannotBeReadRaisesAnErrorNamingIt) {
   TTempDir Dir;
+  ASSERT_EQ(mkdir(Dir.File("folder.vert").c_str(), 0755), 0);
+  MakeFifo(Dir.File("pipe.frag"));
+  MakeSparseFile(Dir.File("huge.frag"), MaxShaderFileBytes + 1);
   TScopedWorkingDir Cwd(Dir.Path());
-  try {
-    LoadTextFile("nowhere.vert");
-    FAIL() << "no error";
-  } catch (const EOrreryError& Error) {
-    EXPECT_NE(std::string(Error.what()).find("nowhere.vert"), std::string::npos) << Error.what();
+  struct TCase {
+    const char* Name;
+    std::string Reason;
+  };
+  const TCase Cases[] = {
+      {"nowhere.vert", "No such file or directory"},
+      {"folder.vert", "it is a directory"},
+      {"pipe.frag", "it is not a regular file"},
+      {"huge.frag", "it is larger than " + std::to_string(MaxShaderFileBytes) + " bytes"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::string Message;
+    EXPECT_TRUE(ReturnsWithoutAWriter(Dir.File("pipe.frag"), [&] {
+      try {
+        LoadTextFile(Case.Name);
+      } catch (const EOrreryError& Error) {
+        Message = Error.what();
+      }
+    })) << "the reader waited for a writer";
+    EXPECT_EQ(Message, std::string("Cannot open file \"") + Case.Name + "\": " + Case.Reason);
   }
-}
-
-TEST(TextFile, DirectoryRaisesAnErrorNamingIt) {
-  TTempDir Dir;
-  TScopedWorkingDir Cwd(Dir.Path());
-  EXPECT_THROW(LoadTextFile("."), EOrreryError);
 }
 
 TEST(TextFile, LongFileKeepsEveryLine) {

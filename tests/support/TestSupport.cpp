@@ -1,11 +1,16 @@
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <iterator>
 #include <stdexcept>
 
@@ -81,4 +86,50 @@ std::vector<uint8_t> ReadFileBytes(const std::string& Path) {
   std::ifstream File(Path, std::ios::binary);
   if (!File) throw std::runtime_error("cannot read " + Path);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(File), {});
+}
+
+void MakeFifo(const std::string& Path) {
+  if (mkfifo(Path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the FIFO " + Path);
+}
+
+void MakeSparseFile(const std::string& Path, uint64_t Size) {
+  const int File = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const bool Made = File >= 0 && ftruncate(File, static_cast<off_t>(Size)) == 0;
+  if (File >= 0) close(File);
+  if (!Made) throw std::runtime_error("cannot make the file " + Path);
+}
+
+bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs) {
+  std::mutex Guard;
+  std::condition_variable Changed;
+  bool Returned = false, Released = false;
+  // Call runs on this thread, where the test's GL context and SDL's state are; a watchdog
+  // releases it if it waits.
+  std::thread Watchdog([&] {
+    std::unique_lock<std::mutex> Lock(Guard);
+    if (Changed.wait_for(Lock, std::chrono::milliseconds(BoundMs), [&] { return Returned; })) return;
+    Released = true;
+    while (!Returned) {
+      // Opening for writing without blocking succeeds once a reader waits in open().
+      const int Writer = open(FifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (Writer >= 0) close(Writer);
+      Changed.wait_for(Lock, std::chrono::milliseconds(10), [&] { return Returned; });
+    }
+  });
+  const auto Finish = [&] {
+    {
+      std::lock_guard<std::mutex> Lock(Guard);
+      Returned = true;
+    }
+    Changed.notify_all();
+    Watchdog.join();
+  };
+  try {
+    Call();
+  } catch (...) {
+    Finish();
+    throw;
+  }
+  Finish();
+  return !Released;
 }

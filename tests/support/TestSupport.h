@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -71,3 +72,15 @@ class TRecordingMessageBox : public TMessageBox {
 };
 
 std::vector<uint8_t> ReadFileBytes(const std::string& Path);
+
+// Files that are not what a loader expects, made at Path (which must not exist yet): a FIFO
+// no one writes to (opening it for reading the usual way waits for a writer, for ever), and
+// a sparse file of Size bytes that takes no room on disk.
+void MakeFifo(const std::string& Path);
+void MakeSparseFile(const std::string& Path, uint64_t Size);
+
+// Runs Call, which is not to wait on the FIFO at FifoPath. True when it returns within
+// BoundMs. If it is still waiting then, the FIFO is opened for writing and closed again, which
+// ends the wait (the reader sees an empty pipe), and the result is false once Call has
+// returned: a mend that regresses fails the test instead of hanging the suite.
+bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs = 5000);

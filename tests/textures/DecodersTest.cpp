@@ -79,6 +79,16 @@ TEST(BmpReader, FieldsItDoesNotNeedDoNotStopTheLoad) {
   for (int I = 0; I < 16 * 4; ++I) WithTable.push_back(uint8_t(I * 3));
   WithTable.insert(WithTable.end(), Plain.begin() + 54, Plain.end());
   PutLittle32(WithTable, 46, 16);
+  // The same picture as 32-bit bit fields (red, green, blue 8 bits each, no alpha): a 40-byte
+  // header keeps its three masks after it, so a plain file's rows start 12 bytes later.
+  std::vector<uint8_t> BitFields(Plain.begin(), Plain.begin() + 54);
+  PutLittle16(BitFields, 28, 32);  // bits a pixel
+  PutLittle32(BitFields, 30, 3);   // compression: bit fields
+  for (uint32_t Mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu}) AppendLittle32(BitFields, Mask);
+  PutLittle32(BitFields, 10, uint32_t(BitFields.size()));
+  const std::vector<uint8_t> BottomUp = FlipRows(Picture, 5, 4, 3);
+  for (size_t Pixel = 0; Pixel < 5 * 4; ++Pixel)
+    Append(BitFields, {BottomUp[Pixel * 3 + 2], BottomUp[Pixel * 3 + 1], BottomUp[Pixel * 3], 0});
   struct TCase {
     const char* What;
     std::vector<uint8_t> Bytes;
@@ -92,6 +102,7 @@ TEST(BmpReader, FieldsItDoesNotNeedDoNotStopTheLoad) {
       {"pixel data offset inside the info header", Plain, 10, 30, 4, TBmpFailure::None},
       {"pixel data offset 0 with a colour table", WithTable, 10, 0, 4, TBmpFailure::None},
       {"pixel data offset inside the colour table", WithTable, 10, 53, 4, TBmpFailure::None},
+      {"pixel data offset 0 after bit-field masks", BitFields, 10, 0, 4, TBmpFailure::None},
       {"planes 0", Plain, 26, 0, 2, TBmpFailure::None},
       {"planes 30000", Plain, 26, 30000, 2, TBmpFailure::None},
       {"offset 0 and rows beyond the file", Plain, 22, 5, 4, TBmpFailure::ShortPixels},
@@ -100,8 +111,7 @@ TEST(BmpReader, FieldsItDoesNotNeedDoNotStopTheLoad) {
     SCOPED_TRACE(Case.What);
     std::vector<uint8_t> Bytes = Case.Bytes;
     if (Case.Size == 2) {
-      Bytes[Case.At] = uint8_t(Case.Value);
-      Bytes[Case.At + 1] = uint8_t(Case.Value >> 8);
+      PutLittle16(Bytes, Case.At, Case.Value);
     } else {
       PutLittle32(Bytes, Case.At, Case.Value);
     }

@@ -54,8 +54,18 @@ TEST(PictureLimits, SidesAndPixelsAgainstTheLimits) {
       EXPECT_TRUE(Has(Refusal, Case.Refusal)) << Refusal;
     }
   }
-  EXPECT_EQ(TImageLimits().MaxSide, FixedMaxTextureSide);
-  EXPECT_EQ(TImageLimits().MaxPixels, MaxDecodedPixels);
+}
+
+// The limits a reader holds to when it is given none (decoding with no context: the fuzzers,
+// the tests, the tools): sides of 16384 and 4096 x 4096 pixels.
+TEST(PictureLimits, TheDefaultLimitsAreThoseWithoutAContext) {
+  const TImageLimits Default;
+  EXPECT_EQ(PictureBeyondLimits(16384, 1024, Default), "");
+  EXPECT_EQ(PictureBeyondLimits(4096, 4096, Default), "");
+  EXPECT_EQ(PictureBeyondLimits(16385, 1, Default),
+            "the picture is 16385x1 pixels, wider or taller than the largest texture side of 16384 pixels");
+  EXPECT_EQ(PictureBeyondLimits(4096, 4097, Default),
+            "the picture is 4096x4097 pixels, more than the 16777216 pixels a texture may hold");
 }
 
 // A real 16 x 16 file whose frame header claims 30000 x 30000, padded to 400 kB so that no

@@ -43,10 +43,8 @@ std::vector<uint8_t> TgaHeader(uint8_t ImageType, int Width, int Height, uint8_t
   H[0] = IdLength;
   H[1] = ColourMapType;
   H[2] = ImageType;
-  H[12] = static_cast<uint8_t>(Width);
-  H[13] = static_cast<uint8_t>(Width >> 8);
-  H[14] = static_cast<uint8_t>(Height);
-  H[15] = static_cast<uint8_t>(Height >> 8);
+  PutLittle16(H, 12, static_cast<uint32_t>(Width));
+  PutLittle16(H, 14, static_cast<uint32_t>(Height));
   H[16] = Depth;
   H[17] = Descriptor;
   return H;
@@ -54,8 +52,4 @@ std::vector<uint8_t> TgaHeader(uint8_t ImageType, int Width, int Height, uint8_t
 
 void Append(std::vector<uint8_t>& Bytes, const std::vector<uint8_t>& More) {
   Bytes.insert(Bytes.end(), More.begin(), More.end());
-}
-
-void PutLittle32(std::vector<uint8_t>& Bytes, size_t At, uint32_t Value) {
-  for (int I = 0; I < 4; ++I) Bytes[At + I] = static_cast<uint8_t>(Value >> (8 * I));
 }

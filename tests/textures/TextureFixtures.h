@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/writers/LittleEndian.h"
 #include "platform/GLEntryPoints.h"
 
 // A picture whose every pixel differs from its neighbours in each channel, so that a flip,
@@ -24,4 +25,3 @@ std::vector<uint8_t> TgaHeader(uint8_t ImageType, int Width, int Height, uint8_t
                                uint8_t ColourMapType = 0, uint8_t IdLength = 0, uint8_t Descriptor = 0);
 
 void Append(std::vector<uint8_t>& Bytes, const std::vector<uint8_t>& More);
-void PutLittle32(std::vector<uint8_t>& Bytes, size_t At, uint32_t Value);

@@ -10,6 +10,7 @@
 #include "assets/writers/JpegWriter.h"
 #include "assets/writers/TgaWriter.h"
 #include "platform/Errors.h"
+#include "platform/FileBytes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/textures/TextureFixtures.h"
 #include "textures/Textures.h"
@@ -167,6 +168,45 @@ TEST_F(TextureFrontEnd, EachFailureShowsItsMessageAndLeavesTheVariable) {
     if (Case.Text.back() != ' ') {
       EXPECT_EQ(Box.Messages[0].first, Case.Text);
     }
+    EXPECT_EQ(Box.Messages[0].second, Case.Caption);
+  }
+}
+
+// Names that give no picture file to read, in each reader's words: a FIFO is passed over
+// without waiting for a writer, a file larger than any picture that could load is refused
+// unread.
+TEST_F(TextureFrontEnd, FilesThatAreNoPictureFilesAreRefusedUnread) {
+  TScopedWorkingDir Cwd(Dir.Path());
+  const std::string Larger = "it is larger than " + std::to_string(MaxPictureFileBytes) + " bytes";
+  const std::string B = "BMP Unit", T = "TGA File Error";
+  struct TCase {
+    std::string Name;
+    std::string Text;
+    std::string Caption;
+  };
+  const TCase Cases[] = {
+      {"pipe.bmp", "Error opening pipe.bmp", B},
+      {"pipe.jpg", "Couldn't load JPG - \"pipe.jpg\"", B},
+      {"pipe.tga", "File not found  - pipe.tga", "TGA Texture"},
+      {"big.bmp", "Unsupported bitmap big.bmp: " + Larger, B},
+      {"big.jpg", "Couldn't load JPG - \"big.jpg\": " + Larger, B},
+      {"big.tga", "Couldn't load \"big.tga\": " + Larger + ".", T},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    if (Case.Name.rfind("pipe", 0) == 0)
+      MakeFifo(Dir.File(Case.Name));
+    else
+      MakeSparseFile(Dir.File(Case.Name), MaxPictureFileBytes + 1);
+    TRecordingMessageBox Box;
+    GLuint Texture = Untouched;
+    bool Loaded = true;
+    EXPECT_TRUE(ReturnsWithoutAWriter(Dir.File(Case.Name), [&] { Loaded = LoadTexture(Case.Name, Texture, false); }))
+        << "the reader waited for a writer";
+    EXPECT_FALSE(Loaded);
+    EXPECT_EQ(Texture, Untouched);
+    ASSERT_EQ(Box.Messages.size(), 1u);
+    EXPECT_EQ(Box.Messages[0].first, Case.Text);
     EXPECT_EQ(Box.Messages[0].second, Case.Caption);
   }
 }
