@@ -43,23 +43,27 @@ void Write(const std::string& Path, const TImage& Image, TFormat Format) {
 }  // namespace
 
 void WriteTextures(const std::string& Dir) {
-  // The room's pictures stay at 512 or below: the room's display list keeps their mipmap
-  // chains and replays them on every scene draw.
+  // Sizes for how the tour shows each picture at 1920 x 1080. Every picture is minified
+  // through its mipmap chain, so a level the tour never reaches costs start-up time and
+  // memory for nothing: halving the planets' maps and the table's, teapots' and frame's
+  // changes no frame of the tour by more than the rounding of a level (54 dB and more against
+  // the larger pictures, frames 1 to 3751 in steps of 250), while halving the sun's or the
+  // room's blurs what the tour shows close up (the room's down to 29 dB at the first frame).
   const TTextureFile Files[] = {
       {"sun.tga", 1024, 512, TFormat::Tga, PaintSun},
-      {"mercury.bmp", 512, 256, TFormat::Bmp24, PaintMercury},
-      {"venus.jpg", 512, 256, TFormat::Jpeg, PaintVenus},
-      {"earth.jpg", 1024, 512, TFormat::Jpeg, PaintEarth},
-      {"moon.bmp", 512, 256, TFormat::Bmp24, PaintMoon},
-      {"mars.jpg", 512, 256, TFormat::Jpeg, PaintMars},
-      {"jupiter.jpg", 1024, 512, TFormat::Jpeg, PaintJupiter},
-      {"saturn.tga", 512, 256, TFormat::TgaRunLength, PaintSaturn},
-      {"saturnrings.tga", 512, 256, TFormat::Tga, PaintSaturnRings},
-      {"uranus.tga", 512, 256, TFormat::TgaRunLength, PaintUranus},
-      {"neptune.tga", 512, 256, TFormat::TgaRunLength, PaintNeptune},
-      {"wood.jpg", 512, 512, TFormat::Jpeg, PaintWood},
-      {"mirrorframe.bmp", 256, 256, TFormat::Bmp24, PaintGilt},
-      {"porcelain.tga", 512, 512, TFormat::Tga, PaintPorcelain},
+      {"mercury.bmp", 256, 128, TFormat::Bmp24, PaintMercury},
+      {"venus.jpg", 256, 128, TFormat::Jpeg, PaintVenus},
+      {"earth.jpg", 512, 256, TFormat::Jpeg, PaintEarth},
+      {"moon.bmp", 256, 128, TFormat::Bmp24, PaintMoon},
+      {"mars.jpg", 256, 128, TFormat::Jpeg, PaintMars},
+      {"jupiter.jpg", 512, 256, TFormat::Jpeg, PaintJupiter},
+      {"saturn.tga", 256, 128, TFormat::TgaRunLength, PaintSaturn},
+      {"saturnrings.tga", 256, 128, TFormat::Tga, PaintSaturnRings},
+      {"uranus.tga", 256, 128, TFormat::TgaRunLength, PaintUranus},
+      {"neptune.tga", 256, 128, TFormat::TgaRunLength, PaintNeptune},
+      {"wood.jpg", 256, 256, TFormat::Jpeg, PaintWood},
+      {"mirrorframe.bmp", 128, 128, TFormat::Bmp24, PaintGilt},
+      {"porcelain.tga", 256, 256, TFormat::Tga, PaintPorcelain},
       {"wallpaper.bmp", 512, 512, TFormat::Bmp24, PaintWallpaper},
       {"parkety.bmp", 512, 512, TFormat::Bmp24, PaintParquet},
   };

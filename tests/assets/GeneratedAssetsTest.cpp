@@ -214,8 +214,8 @@ TEST_F(GeneratedAssets, EveryNamedTextureLoadsAtPowerOfTwoSidesAndIsOpaqueEnough
     GL.glBindTexture(GL_TEXTURE_2D, Texture);
     GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &Width);
     GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &Height);
-    EXPECT_TRUE(IsPowerOfTwo(Width) && Width >= 256 && Width <= 1024) << Width;
-    EXPECT_TRUE(IsPowerOfTwo(Height) && Height >= 256 && Height <= 1024) << Height;
+    EXPECT_TRUE(IsPowerOfTwo(Width) && Width >= 128 && Width <= 1024) << Width;
+    EXPECT_TRUE(IsPowerOfTwo(Height) && Height >= 128 && Height <= 1024) << Height;
     // Alpha 0 marks the room's texels for the scene's shaders: no model texel may carry it.
     std::vector<uint8_t> Texels(static_cast<size_t>(Width) * Height * 4);
     GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
