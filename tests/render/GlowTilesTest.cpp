@@ -115,15 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGlowCase{"Everywhere", {}, true}),
     [](const ::testing::TestParamInfo<TGlowCase>& Info) { return std::string(Info.param.Name); });
 
-class GlowTilesLifetime : public GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetScene();
-  }
-  void TearDown() override { ResetScene(); }
-};
+class GlowTilesLifetime : public ResetSceneGLTest {};
 
 TEST_F(GlowTilesLifetime, ANewBloomTextureIsDrawnWholeUntilItIsLookedAt) {
   CreateBloomTexture();

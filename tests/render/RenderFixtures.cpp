@@ -228,15 +228,21 @@ void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
   Write3DSFile(Path, File);
 }
 
-void SceneGLTest::SetUp() {
+void ResetSceneGLTest::SetUp() {
   GLTest::SetUp();
   ResetToStartupState();
   ResetScene();
+}
+
+void ResetSceneGLTest::TearDown() { ResetScene(); }
+
+void SceneGLTest::SetUp() {
+  ResetSceneGLTest::SetUp();
   SetStartupGLState(ContextSize, ContextSize);
   LoadShippedShaders();
 }
 
 void SceneGLTest::TearDown() {
-  ResetScene();
+  ResetSceneGLTest::TearDown();
   ResetToStartupState();
 }

@@ -66,10 +66,20 @@ T3DSMeshData SphereMesh(const std::string& Name, const std::array<float, 3>& Cen
 void WriteSphereModel(const std::string& Path, const T3DSMeshData& Mesh,
                       const std::array<uint8_t, 3>& Diffuse, const std::string& TextureFile = "");
 
+// A test on a scene reset to how the process starts (ResetScene) and GL state as start-up
+// leaves it for the passes (ResetToStartupState), with nothing built: no render targets, no
+// programs, no models and no room unless the test makes them. The scene is reset again
+// afterwards.
+class ResetSceneGLTest : public GLTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 // A test on the scene from its start: the scene reset (ResetScene), the start-up GL state and
 // render targets for the test's drawable, and the shipped programs built; no models and no
 // room unless the test loads them. The scene is reset again afterwards.
-class SceneGLTest : public GLTest {
+class SceneGLTest : public ResetSceneGLTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -23,15 +23,7 @@ GLint TextureParameter(GLenum Target, GLenum What) {
   return Value;
 }
 
-class RenderTargets : public GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetScene();
-  }
-  void TearDown() override { ResetScene(); }
-};
+class RenderTargets : public ResetSceneGLTest {};
 
 TEST_F(RenderTargets, ThreeBloomTargetsAre256SquareRgbWithLinearFilters) {
   CreateBloomTexture();

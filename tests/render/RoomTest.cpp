@@ -45,15 +45,7 @@ GLint ListIndex() {
   return Index;
 }
 
-class Room : public GLTest {
- protected:
-  void SetUp() override {
-    GLTest::SetUp();
-    ResetToStartupState();
-    ResetScene();
-  }
-  void TearDown() override { ResetScene(); }
-};
+class Room : public ResetSceneGLTest {};
 
 struct TDepthCase {
   const char* Name;
