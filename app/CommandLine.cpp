@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "video/VideoFileNames.h"
+#include "video/VideoPresets.h"
 
 #ifndef ORRERY_VERSION
 #define ORRERY_VERSION "0"
@@ -116,7 +117,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TCommandLine Result;
   bool HaveFrames = false, HaveScreenshot = false, HaveBenchmark = false, HaveJson = false;
   bool HaveInspect = false, HaveScreenshotFrames = false;
-  bool HaveRecord = false, HaveCrf = false, HaveSize = false, HaveData = false;
+  bool HaveRecord = false, HaveCrf = false, HavePreset = false, HaveSize = false, HaveData = false;
   std::vector<int> ScreenshotFrames;
 
   for (size_t I = 0; I < Args.size(); ++I) {
@@ -188,6 +189,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       if (Text == "0") Result.Crf = 0;
       else if (ParseCount(Text, Crf) && Crf <= 51) Result.Crf = Crf;
       else return Fail(Name + ": \"" + Text + "\" is not a whole number from 0 to 51");
+    } else if (Name == "--preset") {
+      if (!Once(HavePreset)) return Fail(Name + " is given twice");
+      if (!TakeValue(Result.Preset) || !IsVideoPreset(Result.Preset))
+        return Fail(Name + " needs one of " + VideoPresets());
     } else if (Name == "--size") {
       if (!Once(HaveSize)) return Fail(Name + " is given twice");
       std::string Text;
@@ -224,6 +229,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   if (HaveInspect && (HaveRecord || HaveSize || HaveData))
     return Fail("--inspect cannot be combined with other options");
   if (HaveCrf && !HaveRecord) return Fail("--crf needs --record");
+  if (HavePreset && !HaveRecord) return Fail("--preset needs --record");
   // The video's pictures are stored with half-size colour planes (yuv420p).
   if (HaveRecord && HaveSize && (Result.Width % 2 || Result.Height % 2))
     return Fail("--size " + std::to_string(Result.Width) + "x" + std::to_string(Result.Height) +
@@ -272,7 +278,10 @@ std::string UsageText() {
          "                          music (FILE ending in .mp4: H.264 and AAC, or .mkv);\n"
          "                          as long as the music unless --frames says otherwise\n"
          "  --crf N                 with --record: the video's quality, 0 (lossless) to 51,\n"
-         "                          lower is better and larger (default 14)\n"
+         "                          lower is better and larger (default 16)\n"
+         "  --preset NAME           with --record: x264's speed, ultrafast, superfast (the\n"
+         "                          default), veryfast, faster, fast, medium, slow, slower,\n"
+         "                          veryslow: slower presets make smaller files\n"
          "  --size WxH              the size of every picture: the video, the screenshots and\n"
          "                          the benchmark's frames are drawn off screen at WxH; an\n"
          "                          interactive run gets a WxH window instead of the full screen\n"

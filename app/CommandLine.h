@@ -19,11 +19,13 @@ struct TCommandLine {
   std::string BenchmarkJson;   // --benchmark-json FILE (needs --benchmark)
   std::vector<std::string> InspectFiles;  // --inspect FILE...
   std::string Record;          // --record FILE: the tour as a video (.mp4 or .mkv)
-  // --crf N (with --record): the video's quality, 0 (lossless) to 51. At 14 the frames of
-  // the tour's first 300 come back at 35 dB or more at 1280 x 720. The colour planes' half
-  // size alone costs most of that: where the camera nears the wallpaper, a lossless video
-  // keeps 36 dB and no more.
-  int Crf = 14;
+  // --crf N (with --record): the video's quality, 0 (lossless) to 51. At 16 the frames of
+  // the tour's first 300 come back at 37 dB or more against the screenshots at 1280 x 720,
+  // most of the loss the colour planes' half size.
+  int Crf = 16;
+  // --preset NAME (with --record): x264's speed preset, in x264's own words; faster presets
+  // give larger files for the same quality.
+  std::string Preset = "superfast";
   // --size WxH: the size of every picture the program makes (a window of that size for an
   // interactive run); 0 x 0 when not given.
   int Width = 0, Height = 0;

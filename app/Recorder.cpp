@@ -213,6 +213,7 @@ int RecordVideo(TForm1& Form1, const TCommandLine& Command) {
   Settings.Width = Form1.ClientWidth();
   Settings.Height = Form1.ClientHeight();
   Settings.Crf = Command.Crf;
+  Settings.Preset = Command.Preset;
   Settings.SoundFile = Form1.MediaPlayer1.FileName();
   std::unique_ptr<TVideoEncoder> Encoder;
   int Frames = Command.Frames;

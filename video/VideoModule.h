@@ -15,12 +15,14 @@
 struct TVideoSettings {
   std::string FileName;          // ends in ".mp4" or ".mkv"
   int Width = 0, Height = 0;     // both even (yuv420p)
-  int Crf = 14;                  // x264's constant rate factor, 0 (lossless) to 51
+  int Crf = 16;                  // x264's constant rate factor, 0 (lossless) to 51
   // x264's speed. On two cores the rasteriser's threads and x264 share the machine, so
-  // every millisecond x264 spends is taken from the frames: "ultrafast" costs about half of
-  // "veryfast" per frame and, with no psycho-visual tuning, keeps the frames as close to the
-  // screenshots (PSNR) at the same crf; the price is a file about four times larger.
-  std::string Preset = "ultrafast";
+  // every millisecond x264 spends is taken from the frames. "superfast" is the fastest preset
+  // with arithmetic coding: at crf 16 its files are a third of "ultrafast"'s at crf 14 (52
+  // against 151 kB a frame at 1280 x 720) for frames as close to the screenshots (37.6 dB
+  // against 37.8), and "ultrafast" reaches that size only at a PSNR under 36 dB. "veryfast"
+  // and slower spend their extra time on psycho-visual choices that lower the PSNR.
+  std::string Preset = "superfast";
   std::string Tune;              // x264's tune, "" for none
   // Chroma quantised this much finer than luma. The colour is stored at half size and the
   // picture is judged in RGB, where red and blue lean on it: -6 lifts the frames of the tour
