@@ -1,8 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,4 +83,21 @@ std::vector<uint8_t> ReadFileBytes(const std::string& Path) {
   std::ifstream File(Path, std::ios::binary);
   if (!File) throw std::runtime_error("cannot read " + Path);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(File), {});
+}
+
+TFileSizeLimit::TFileSizeLimit(unsigned long Bytes) {
+  struct rlimit Limit;
+  getrlimit(RLIMIT_FSIZE, &Limit);
+  OldSoft_ = Limit.rlim_cur;
+  OldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+  Limit.rlim_cur = Bytes;
+  setrlimit(RLIMIT_FSIZE, &Limit);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+  struct rlimit Limit;
+  getrlimit(RLIMIT_FSIZE, &Limit);
+  Limit.rlim_cur = OldSoft_;
+  setrlimit(RLIMIT_FSIZE, &Limit);
+  std::signal(SIGXFSZ, OldSignal_);
 }

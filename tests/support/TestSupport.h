@@ -71,3 +71,17 @@ class TRecordingMessageBox : public TMessageBox {
 };
 
 std::vector<uint8_t> ReadFileBytes(const std::string& Path);
+
+// A full disk for this process while it lives: no file may grow beyond Bytes (the file size
+// limit, with the signal it raises ignored, so that a write past it fails with EFBIG).
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(unsigned long Bytes);
+  ~TFileSizeLimit();
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  unsigned long OldSoft_;
+  void (*OldSignal_)(int);
+};
