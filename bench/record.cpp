@@ -5,8 +5,8 @@
 //
 //   bench_record [FRAMES [ROUNDS [WxH ...]]]   in the folder that holds the assets, under an
 //                                              X server (--benchmark needs one); the program
-//                                              is ../orrery. Default 300 frames, 3 rounds,
-//                                              1280x720 and 1920x1080.
+//                                              is the orrery beside bench_record. Default 300
+//                                              frames, 3 rounds, 1280x720 and 1920x1080.
 //   bench_record --tour [WxH]                  the whole music's length, recorded once
 //                                              (default 1920x1080), against the 5 minute goal
 //   bench_record --contact-sheet VIDEO COLUMNS ROWS OUT.jpg
@@ -39,6 +39,8 @@
 
 #include "app/Recorder.h"
 #include "assets/writers/JpegWriter.h"
+#include "bench/BenchUsage.h"
+#include "platform/ProgramFolders.h"
 #include "platform/Screenshot.h"
 #include "platform/VideoProbe.h"
 #include "tests/support/ImageCompare.h"
@@ -72,6 +74,8 @@ std::string ReadText(const std::string& File) {
 // Runs the program with Args, its output into files, and waits for it.
 TRun RunOrrery(const std::vector<std::string>& Args) {
   const std::string Out = ScratchFile("stdout.txt"), Err = ScratchFile("stderr.txt");
+  // The program beside this tool, wherever it is started from.
+  static std::string Program = ProgramFolder() + "orrery";
   const auto Started = std::chrono::steady_clock::now();
   const pid_t Child = fork();
   if (Child == 0) {
@@ -80,7 +84,6 @@ TRun RunOrrery(const std::vector<std::string>& Args) {
     dup2(OutFd, 1);
     dup2(ErrFd, 2);
     std::vector<char*> Argv;
-    static std::string Program = "../orrery";
     Argv.push_back(Program.data());
     std::vector<std::string> Copy = Args;
     for (auto& A : Copy) Argv.push_back(A.data());
@@ -261,6 +264,18 @@ int ContactSheet(const std::string& Video, int Columns, int Rows, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleBenchHelp(argc, argv,
+                  "usage: bench_record [FRAMES [ROUNDS [WxH ...]]]\n"
+                  "       bench_record --tour [WxH]\n"
+                  "       bench_record --contact-sheet VIDEO COLUMNS ROWS OUT.jpg\n"
+                  "Runs the orrery beside it: --benchmark and --record over the same FRAMES at each\n"
+                  "size in turns (default 300 frames, 3 rounds, 1280x720 and 1920x1080), with the\n"
+                  "ratio, CPU time a frame, file size and PSNR against its screenshots; --tour\n"
+                  "records the music's whole length (default 1920x1080) against the 5 minute goal;\n"
+                  "--contact-sheet lays COLUMNS x ROWS frames of VIDEO out as one JPEG (PNG when\n"
+                  "OUT ends in .png). Run it in the folder that holds the scene's files\n"
+                  "(build/assets), under an X server (--benchmark needs one).\n",
+                  {"--tour", "--contact-sheet"});
   std::vector<std::string> Args(argv + 1, argv + argc);
   char Folder[] = "/tmp/bench-record-XXXXXX";
   if (!mkdtemp(Folder)) {

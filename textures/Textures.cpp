@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/LoadFailures.h"
 #include "platform/MessageBox.h"
 #include "platform/TextureImage.h"
 #include "textures/BmpReader.h"
@@ -38,6 +39,7 @@ GLuint Upload(const TDecodedImage& Image) {
 }  // namespace
 
 bool LoadTexture(const std::string& FileName, GLuint& Texture, bool FromResource) {
+  const TLoadingFile Loading(FileName);  // the readers' messages and errors are about it
   const std::string Tail = UpperCaseTail(FileName);
   if (Tail == ".BMP") return LoadBMPTexture(FileName, Texture, FromResource);
   if (Tail == ".JPG") return LoadJPGTexture(FileName, Texture, FromResource);
