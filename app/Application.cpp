@@ -94,8 +94,8 @@ int RunForm(const TCommandLine& Command) {
   // Motion is counted in frames, so a run that only saves pictures need not wait for the
   // clock: its pictures are the same.
   Options.Unpaced = Command.Benchmark > 0 || !Command.Screenshots.empty() || Recording;
-  // --size: the window's size. Runs that make pictures draw them on a window that is never
-  // shown, whose drawing area is exactly that size whatever the screen and its window
+  // --size: the drawing area's size. Runs that make pictures draw them on a window that is
+  // never shown, whose drawing area is exactly that size whatever the screen and its window
   // manager; a recording always does.
   Options.Width = Command.Width;
   Options.Height = Command.Height;
