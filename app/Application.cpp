@@ -1,19 +1,26 @@
 #include "app/Application.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Benchmark.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Inspect.h"
+#include "app/PictureProgress.h"
 #include "app/Recorder.h"
 #include "app/Unit1.h"
 #include "platform/FreedMemory.h"
+#include "platform/LoadFailures.h"
 #include "platform/MessageBox.h"
+#include "platform/OutputFile.h"
 #include "platform/Video.h"
 
 namespace {
@@ -21,11 +28,46 @@ namespace {
 // The caption of the box that reports an error leaving start-up.
 constexpr const char* ApplicationTitle = "orrery";
 
+// The status of a run that wrote its pictures, video or figures although some of the
+// scene's files failed to load.
+constexpr int DamagedFilesStatus = 3;
+
+// Runs whose output is a picture, a video or figures: a script reads their status.
+bool MakesOutput(const TCommandLine& Command) {
+  return !Command.Screenshots.empty() || !Command.Record.empty() || Command.Benchmark > 0;
+}
+
+// What stands in the way of the output files the command line names, found before anything
+// is drawn; "" when nothing does.
+std::string OutputFilesProblem(const TCommandLine& Command) {
+  std::vector<std::string> Files;
+  for (const auto& Shot : Command.Screenshots) Files.push_back(Shot.second);
+  if (!Command.BenchmarkJson.empty()) Files.push_back(Command.BenchmarkJson);
+  for (const std::string& File : Files)
+    if (std::string Problem = OutputFileProblem(File); !Problem.empty()) return Problem;
+  return "";
+}
+
+// The run's last line when some of the scene's files failed to load: every one of them, so
+// that a script (or the person reading the log) sees the damage the output was made with.
+// Returns the status to end with.
+int ReportLoadFailures(int Status) {
+  const std::vector<std::string> Failed = LoadFailures();
+  if (Failed.empty()) return Status;
+  std::string Line = "orrery: " + std::to_string(Failed.size()) + " of the scene's files failed to load:";
+  for (size_t I = 0; I < Failed.size(); ++I) Line += (I ? ", \"" : " \"") + Failed[I] + "\"";
+  std::fprintf(stderr, "%s\n", Line.c_str());
+  std::fflush(stderr);
+  return Status == 0 ? DamagedFilesStatus : Status;
+}
+
 // A variable that is set, not empty and not "0".
 bool EnvironmentFlag(const char* Name) {
   const char* Value = std::getenv(Name);
   return Value && *Value && std::string(Value) != "0";
 }
+
+constexpr const char* TryHelpLine = "Try 'orrery --help' for more information.\n";
 
 int RunForm(const TCommandLine& Command) {
   const bool Recording = !Command.Record.empty();
@@ -48,17 +90,20 @@ int RunForm(const TCommandLine& Command) {
   TFormOptions Options;
   Options.FramesLimit = Command.Benchmark > 0 ? Command.Benchmark : Command.Frames;
   Options.Screenshots = Command.Screenshots;
+  const bool SavesPictures = !Command.Screenshots.empty();
   // Motion is counted in frames, so a run that only saves pictures need not wait for the
   // clock: its pictures are the same.
   Options.Unpaced = Command.Benchmark > 0 || !Command.Screenshots.empty() || Recording;
-  // --size: the window's size. Runs that make pictures draw them on a window that is never
-  // shown, whose drawing area is exactly that size whatever the screen and its window
+  // --size: the drawing area's size. Runs that make pictures draw them on a window that is
+  // never shown, whose drawing area is exactly that size whatever the screen and its window
   // manager; a recording always does.
   Options.Width = Command.Width;
   Options.Height = Command.Height;
   Options.Hidden = Recording || (SizeGiven && (Command.Benchmark > 0 || !Command.Screenshots.empty()));
-  // A recording takes the music into its file instead of playing it.
-  Options.PlayMusic = !Recording;
+  // Only a run that shows the scene plays the music. The others open it on no sound device
+  // (its start-up rules still hold): a batch job makes no sound, and a recording takes the
+  // music into its file instead.
+  Options.PlayMusic = !Recording && !SavesPictures && Command.Benchmark == 0;
   // ORRERY_TRACE=1 makes the shutdown observable to the end-to-end tests: one line on
   // standard error each time FormClose runs.
   Options.TraceClose = EnvironmentFlag("ORRERY_TRACE");
@@ -70,6 +115,13 @@ int RunForm(const TCommandLine& Command) {
     TForm1 Form1(Options);
     TFrameTimer Timer(Command.Benchmark);
     if (Command.Benchmark > 0) Form1.SetFrameObserver(&Timer);
+    // A long run of pictures shows how far it is on a terminal (a recording has a bar of
+    // its own).
+    std::unique_ptr<TPictureProgress> Progress;
+    if (SavesPictures && !Recording && isatty(fileno(stderr))) {
+      Progress = std::make_unique<TPictureProgress>(stderr, Options.FramesLimit);
+      Form1.SetFrameObserver(Progress.get());
+    }
     try {
       Form1.FormCreate();
     } catch (const std::exception& Error) {
@@ -93,6 +145,7 @@ int RunForm(const TCommandLine& Command) {
       Status = RecordVideo(Form1, Command);
     } else {
       Form1.ShowAndRun();
+      if (Progress) Progress->End();
       if (!Form1.ScreenshotWritten()) Status = 1;
       if (Command.Benchmark > 0) {
         const TBenchmarkReport Report = Timer.Report();
@@ -111,7 +164,7 @@ int RunForm(const TCommandLine& Command) {
   }
   SetMessageBox(PreviousBox);
   StopPlatform();
-  return Status;
+  return MakesOutput(Command) ? ReportLoadFailures(Status) : Status;
 }
 
 }  // namespace
@@ -126,7 +179,7 @@ int RunApplication(const std::vector<std::string>& Args) {
       std::cout << VersionText() << "\n";
       return 0;
     case TCommandLine::UsageError:
-      std::cerr << "orrery: " << Command.Error << "\n" << UsageText();
+      std::cerr << "orrery: " << Command.Error << "\n" << TryHelpLine;
       return 2;
     case TCommandLine::Inspect:
       return RunInspect(Command.InspectFiles, std::cout);
@@ -135,8 +188,13 @@ int RunApplication(const std::vector<std::string>& Args) {
   }
   std::string Error;
   if (!EnterDataFolder(Command, Error)) {
-    std::cerr << "orrery: " << Error << "\nTry 'orrery --help' for more information.\n";
+    std::cerr << "orrery: " << Error << "\n" << TryHelpLine;
     return 2;
+  }
+  // A folder that is missing or cannot be written is found now, not after the frames.
+  if (const std::string Problem = OutputFilesProblem(Command); !Problem.empty()) {
+    std::cerr << "orrery: " << Problem << "\n";
+    return 1;
   }
   return RunForm(Command);
 }

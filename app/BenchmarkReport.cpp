@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
-#include "platform/Errors.h"
+#include "platform/OutputFile.h"
 
 TFrameStats ComputeFrameStats(std::vector<double> Times) {
   TFrameStats Stats;
@@ -119,14 +119,13 @@ void PrintFrameStats(std::ostream& Out, const TFrameStats& Stats) {
 
 void WriteFrameStatsJson(const std::string& FileName, const TFrameStats& Stats,
                          const std::vector<double>& TimesMs) {
-  std::ofstream Out(FileName, std::ios::trunc);
+  std::ostringstream Out;
   Out << "{\"frames\": " << Stats.Frames << ", \"median_ms\": " << Ms(Stats.MedianMs)
       << ", \"p95_ms\": " << Ms(Stats.Percentile95Ms) << ", \"max_ms\": " << Ms(Stats.MaxMs)
       << ", \"frame_times_ms\": [";
   for (size_t I = 0; I < TimesMs.size(); ++I) Out << (I ? ", " : "") << Ms(TimesMs[I]);
   Out << "]}\n";
-  Out.flush();
-  if (!Out) throw EOrreryError("Cannot write \"" + FileName + "\"");
+  WriteOutputFile(FileName, Out.str());
 }
 
 void PrintBenchmarkReport(std::ostream& Out, const TBenchmarkReport& R) {
@@ -186,7 +185,7 @@ void PrintBenchmarkReport(std::ostream& Out, const TBenchmarkReport& R) {
 }
 
 void WriteBenchmarkJson(const std::string& FileName, const TBenchmarkReport& R) {
-  std::ofstream Out(FileName, std::ios::trunc);
+  std::ostringstream Out;
   const TFrameStats& F = R.Frame;
   Out << "{\"frames\": " << F.Frames << ", \"median_ms\": " << Ms(F.MedianMs)
       << ", \"p95_ms\": " << Ms(F.Percentile95Ms) << ", \"max_ms\": " << Ms(F.MaxMs) << ",\n"
@@ -222,6 +221,5 @@ void WriteBenchmarkJson(const std::string& FileName, const TBenchmarkReport& R) 
   for (size_t I = 0; I < R.FrameTimesMs.size(); ++I)
     Out << (I ? ", " : "") << Ms(R.FrameTimesMs[I]);
   Out << "]}\n";
-  Out.flush();
-  if (!Out) throw EOrreryError("Cannot write \"" + FileName + "\"");
+  WriteOutputFile(FileName, Out.str());
 }

@@ -84,13 +84,14 @@ const char* StartupStepName(TStartupStep Step);
 // "frames 100  median 12.345 ms  p95 15.000 ms  max 20.000 ms".
 void PrintFrameStats(std::ostream& Out, const TFrameStats& Stats);
 // {"frames": 100, "median_ms": 12.345, "p95_ms": 15.0, "max_ms": 20.0, "frame_times_ms": [...]}
-// Throws EOrreryError naming the file when it cannot be written.
+// Written whole or not at all (platform/OutputFile.h). Throws EOrreryError naming the file
+// and the system's reason when it cannot be written.
 void WriteFrameStatsJson(const std::string& FileName, const TFrameStats& Stats,
                          const std::vector<double>& TimesMs);
 
 // The whole report as a table, each goal next to its figure.
 void PrintBenchmarkReport(std::ostream& Out, const TBenchmarkReport& Report);
 // The same figures as one JSON object; the top-level "frames", "median_ms", "p95_ms",
-// "max_ms" and "frame_times_ms" are those of WriteFrameStatsJson. Throws EOrreryError naming
-// the file when it cannot be written.
+// "max_ms" and "frame_times_ms" are those of WriteFrameStatsJson. Written as
+// WriteFrameStatsJson writes.
 void WriteBenchmarkJson(const std::string& FileName, const TBenchmarkReport& Report);

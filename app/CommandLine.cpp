@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/Screenshot.h"
 #include "video/VideoFileNames.h"
 #include "video/VideoPresets.h"
 
@@ -119,8 +120,19 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   bool HaveInspect = false, HaveScreenshotFrames = false;
   bool HaveRecord = false, HaveCrf = false, HavePreset = false, HaveSize = false, HaveData = false;
   std::vector<int> ScreenshotFrames;
+  bool OptionsEnded = false;  // after "--" every argument is a file name
 
   for (size_t I = 0; I < Args.size(); ++I) {
+    if (OptionsEnded) {
+      // Only --inspect takes file names of its own.
+      if (!HaveInspect) return Fail("unexpected argument \"" + Args[I] + "\"");
+      Result.InspectFiles.push_back(Args[I]);
+      continue;
+    }
+    if (Args[I] == "--") {
+      OptionsEnded = true;
+      continue;
+    }
     std::string Name = Args[I];
     std::string Value;
     bool HasValue = false;
@@ -168,6 +180,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       std::string& File = Name == "--screenshot" ? Result.Screenshot : Result.BenchmarkJson;
       if (!Once(Seen)) return Fail(Name + " is given twice");
       if (!TakeValue(File) || File.empty()) return Fail(Name + " needs a file name");
+      if (Name == "--screenshot" && !IsPictureFileName(File))
+        return Fail(Name + ": \"" + File + "\" must end in one of " + PictureFileTypes());
     } else if (Name == "--screenshot-frames") {
       if (!Once(HaveScreenshotFrames)) return Fail(Name + " is given twice");
       std::string Text;
@@ -206,10 +220,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     } else if (Name == "--inspect") {
       if (!Once(HaveInspect)) return Fail(Name + " is given twice");
       if (HasValue) Result.InspectFiles.push_back(Value);
-      // Every argument after it up to the next option is a file to inspect.
+      // Every argument after it up to the next option is a file to inspect; after "--",
+      // every argument is.
       while (I + 1 < Args.size() && Args[I + 1].rfind("--", 0) != 0)
         Result.InspectFiles.push_back(Args[++I]);
-      if (Result.InspectFiles.empty()) return Fail("--inspect needs at least one file");
     } else if (Name.rfind("-", 0) == 0) {
       return Fail("unknown option " + Args[I]);
     } else {
@@ -217,6 +231,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     }
   }
 
+  if (HaveInspect && Result.InspectFiles.empty()) return Fail("--inspect needs at least one file");
   if (HaveScreenshot && !HaveFrames && !HaveScreenshotFrames)
     return Fail("--screenshot needs --frames or --screenshot-frames");
   if (HaveScreenshotFrames && !HaveScreenshot) return Fail("--screenshot-frames needs --screenshot");
@@ -263,14 +278,16 @@ std::string UsageText() {
          "from the data folder installed with the program otherwise.\n"
          "\n"
          "  --frames N              close after N frames, as Esc would\n"
-         "  --screenshot FILE       with --frames: write the last final view as a PNG\n"
+         "  --screenshot FILE       with --frames: write the last final view to FILE, a PNG\n"
+         "                          or a JPEG as its name ends (.png, .jpg or .jpeg)\n"
          "  --screenshot-frames LIST\n"
          "                          with --screenshot: write the final view of each frame\n"
-         "                          in LIST (\"1,300,1714\") as a PNG, FILE's \"%d\" or\n"
-         "                          \"%04d\" giving the frame number; the run ends after the\n"
-         "                          last of them unless --frames says otherwise\n"
+         "                          in LIST (\"1,300,1714\"), FILE's \"%d\" or \"%04d\"\n"
+         "                          giving the frame number; the run ends after the last of\n"
+         "                          them unless --frames says otherwise\n"
          "                          Runs that save pictures draw their frames back to back,\n"
-         "                          without waiting for the 30 ms clock.\n"
+         "                          without waiting for the 30 ms clock; on a terminal a bar\n"
+         "                          shows their progress.\n"
          "  --benchmark N           render N frames back to back, with no timer wait, and\n"
          "                          print the median, 95th percentile and maximum frame time\n"
          "  --benchmark-json FILE   with --benchmark: the same figures as JSON in FILE\n"
@@ -281,23 +298,35 @@ std::string UsageText() {
          "                          lower is better and larger (default 16)\n"
          "  --preset NAME           with --record: x264's speed, ultrafast, superfast (the\n"
          "                          default), veryfast, faster, fast, medium, slow, slower,\n"
-         "                          veryslow: slower presets make smaller files\n"
+         "                          veryslow, placebo: slower presets make smaller files\n"
          "  --size WxH              the size of every picture: the video, the screenshots and\n"
          "                          the benchmark's frames are drawn off screen at WxH; an\n"
-         "                          interactive run gets a WxH window instead of the full screen\n"
+         "                          interactive run gets a window whose drawing area is WxH\n"
+         "                          instead of the full screen\n"
          "  --data DIR              read the scene's files from DIR; output files named on\n"
          "                          the command line are still written where you are\n"
          "  --inspect FILE...       what the 3DS and image loaders read from each file;\n"
          "                          nothing is shown on screen\n"
          "  --help                  this text\n"
          "  --version               the program's name and version\n"
+         "  --                      ends the options (--inspect's files may follow)\n"
          "\n"
          "Where they work: --record and --screenshot need no display (without one they draw\n"
          "off screen, through SDL's offscreen driver); the interactive run and --benchmark\n"
          "need an X display (or SDL_VIDEODRIVER naming another driver).\n"
          "\n"
          "Keys: Esc closes, P pauses the planets, Up and Down move the camera nearer and\n"
-         "farther. Mouse: the left button sets the camera's angles, the right its distance.\n";
+         "farther. Mouse: the left button sets the camera's angles, the right its distance.\n"
+         "\n"
+         "Exit status:\n"
+         "  0         the run ended normally and wrote everything it was asked for\n"
+         "  1         no display, no GL library, a start-up that left nothing to draw with\n"
+         "            (such as a missing \"orvel.mp3\"), an output file that could not be\n"
+         "            written, or a file --inspect could not load\n"
+         "  2         a bad command line, or a --data folder that cannot be used\n"
+         "  3         --screenshot, --record or --benchmark wrote its output, but some of the\n"
+         "            scene's files failed to load: the last line on standard error names them\n"
+         "  130, 143  a recording stopped by Ctrl-C or SIGTERM before its last frame\n";
 }
 
 std::string VersionText() { return std::string("orrery ") + ORRERY_VERSION; }

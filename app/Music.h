@@ -8,6 +8,7 @@ class TAudioPlayer;
 // player and start-up goes on without music.
 void StartMusic(TAudioPlayer& MediaPlayer1);
 
-// StartMusic without the play: the file is opened, so the same errors end start-up, and
-// nothing is heard (a recording takes the music into its file instead).
+// StartMusic without the play, on SDL's silent output instead of a sound device: the file is
+// opened, so the same errors end start-up, and nothing is heard (runs that make pictures or
+// figures play nothing, and a recording takes the music into its file instead).
 void OpenMusic(TAudioPlayer& MediaPlayer1);

@@ -51,12 +51,20 @@ void TForm1::Init() {
   MediaPlayer1.Hide();
 
   // The outer rectangle, frame included, covers the screen; the client area is smaller.
+  // --size gives the drawing area itself, with the frame round it.
   const TScreenSize Screen = ScreenSize();
   Window.SetCaption("Opengl");
-  if (Options_.Width > 0 && Options_.Height > 0)
-    Window.SetBounds(0, 0, Options_.Width, Options_.Height);  // --size
-  else
+  if (Options_.Width > 0 && Options_.Height > 0) {
+    Window.SetClientBounds(0, 0, Options_.Width, Options_.Height);
+    if (!Options_.Hidden && Screen.Width > 0 &&
+        (Options_.Width > Screen.Width || Options_.Height > Screen.Height))
+      std::fprintf(stderr,
+                   "orrery: --size %dx%d is larger than the screen (%d x %d); the window manager "
+                   "may make the drawing area smaller\n",
+                   Options_.Width, Options_.Height, Screen.Width, Screen.Height);
+  } else {
     Window.SetBounds(0, 0, Screen.Width, Screen.Height);
+  }
 
   DC = Window.GetDC();
   if (!LoadGLLibraries("libGL.so.1", "libGLU.so.1")) {
@@ -101,7 +109,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::TakeScreenshot(const std::string& File) {
   try {
-    WritePng(File, ReadBackBuffer(ClientWidth_, ClientHeight_));
+    WritePicture(File, ReadBackBuffer(ClientWidth_, ClientHeight_));
   } catch (const std::exception& Error) {
     std::fprintf(stderr, "orrery: %s\n", Error.what());
     ScreenshotWritten_ = false;

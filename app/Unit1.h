@@ -38,7 +38,8 @@ class TFrameObserver {
 
 struct TFormOptions {
   int FramesLimit = 0;         // close after this many frames, as Esc would; 0: no limit
-  // Frame number (1 for the first) to the PNG file its final view goes to, before the swap.
+  // Frame number (1 for the first) to the picture file (PNG or JPEG) its final view goes to,
+  // before the swap.
   std::map<int, std::string> Screenshots;
   bool Unpaced = false;        // frames back to back, no wait for the timer
   bool TraceClose = false;     // say on standard error when FormClose runs

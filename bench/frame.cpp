@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchUsage.h"
 #include "platform/GLContext.h"
 #include "platform/GLEntryPoints.h"
 #include "platform/HiddenGLContext.h"
@@ -113,6 +114,11 @@ void ReportWholeFrames() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleBenchHelp(argc, argv,
+                  "usage: bench_frame [WIDTH HEIGHT [ROUNDS]]\n"
+                  "Times the program's start-up, its whole frame and the pieces of a frame one by\n"
+                  "one on a hidden drawable of WIDTH x HEIGHT (default 1920 1080, 40 rounds); run\n"
+                  "it in the folder that holds the scene's files (build/assets).\n");
   if (argc >= 3) {
     Width = std::atoi(argv[1]);
     Height = std::atoi(argv[2]);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "assets/writers/ThreeDSWriter.h"
+#include "bench/BenchUsage.h"
 #include "models/ThreeDSReader.h"
 #include "platform/FileBytes.h"
 #include "platform/MonotonicClock.h"
@@ -139,6 +140,10 @@ void WriteGeneratedModel(const std::string& Path, int Columns, int Rows) {
 }  // namespace
 
 int main(int Count, char** Arguments) {
+  HandleBenchHelp(Count, Arguments,
+                  "usage: bench_models [ROUNDS]\n"
+                  "Times our 3DS loader against Debian's lib3ds on the largest real test files and\n"
+                  "a generated model of 60,000 faces, ROUNDS loads per file and loader (default 200).\n");
   const int Rounds = Count > 1 ? std::max(1, std::atoi(Arguments[1])) : 200;
   TLib3ds Lib;
   if (!Lib.Open()) {

@@ -5,8 +5,8 @@
 //
 //   bench_record [FRAMES [ROUNDS [WxH ...]]]   in the folder that holds the assets, under an
 //                                              X server (--benchmark needs one); the program
-//                                              is ../orrery. Default 300 frames, 3 rounds,
-//                                              1280x720 and 1920x1080.
+//                                              is the orrery beside bench_record. Default 300
+//                                              frames, 3 rounds, 1280x720 and 1920x1080.
 //   bench_record --tour [WxH]                  the whole music's length, recorded once
 //                                              (default 1920x1080), against the 5 minute goal
 //   bench_record --contact-sheet VIDEO COLUMNS ROWS OUT.jpg
@@ -34,7 +34,9 @@
 
 #include "app/Recorder.h"
 #include "assets/writers/JpegWriter.h"
+#include "bench/BenchUsage.h"
 #include "platform/MonotonicClock.h"
+#include "platform/ProgramFolders.h"
 #include "platform/Screenshot.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ImageCompare.h"
@@ -72,7 +74,8 @@ TRun RunOrrery(const std::vector<std::string>& Args) {
   TChild::TOptions Options;
   Options.StdoutFile = ScratchFile("stdout.txt");
   Options.StderrFile = ScratchFile("stderr.txt");
-  std::vector<std::string> Argv = {"../orrery"};
+  // The program beside this tool, wherever it is started from.
+  std::vector<std::string> Argv = {ProgramFolder() + "orrery"};
   Argv.insert(Argv.end(), Args.begin(), Args.end());
   TRun Run;
   const TInstant Started = MonotonicNow();
@@ -250,6 +253,18 @@ int ContactSheet(const std::string& Video, int Columns, int Rows, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleBenchHelp(argc, argv,
+                  "usage: bench_record [FRAMES [ROUNDS [WxH ...]]]\n"
+                  "       bench_record --tour [WxH]\n"
+                  "       bench_record --contact-sheet VIDEO COLUMNS ROWS OUT.jpg\n"
+                  "Runs the orrery beside it: --benchmark and --record over the same FRAMES at each\n"
+                  "size in turns (default 300 frames, 3 rounds, 1280x720 and 1920x1080), with the\n"
+                  "ratio, CPU time a frame, file size and PSNR against its screenshots; --tour\n"
+                  "records the music's whole length (default 1920x1080) against the 5 minute goal;\n"
+                  "--contact-sheet lays COLUMNS x ROWS frames of VIDEO out as one JPEG (PNG when\n"
+                  "OUT ends in .png). Run it in the folder that holds the scene's files\n"
+                  "(build/assets), under an X server (--benchmark needs one).\n",
+                  {"--tour", "--contact-sheet"});
   std::vector<std::string> Args(argv + 1, argv + argc);
   char Folder[] = "/tmp/bench-record-XXXXXX";
   if (!mkdtemp(Folder)) {

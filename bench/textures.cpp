@@ -21,6 +21,7 @@
 #include "assets/writers/BmpWriter.h"
 #include "assets/writers/JpegWriter.h"
 #include "assets/writers/TgaWriter.h"
+#include "bench/BenchUsage.h"
 #include "platform/HiddenGLContext.h"
 #include "platform/MonotonicClock.h"
 #include "textures/BmpReader.h"
@@ -127,6 +128,11 @@ void StbDecode(const std::vector<uint8_t>& Bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleBenchHelp(argc, argv,
+                  "usage: bench_textures [ROUNDS]\n"
+                  "Times the BMP, JPEG and TGA readers on 2048 x 2048 pictures against Debian's\n"
+                  "stb_image and bare libjpeg-turbo, and the GL upload apart; the median of ROUNDS\n"
+                  "rounds (default 15). The upload needs a display or SDL_VIDEODRIVER=offscreen.\n");
   const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   const std::vector<uint8_t> Picture = PhotoLikePicture();
   const std::vector<uint8_t> Jpeg = EncodeJpeg(Side, Side, 3, Picture.data(), {90, false, false});

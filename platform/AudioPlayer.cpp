@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +40,26 @@ SDL_RWops* OpenMusicFile(const std::string& FileName) {
 
 bool FallbackAnnounced = false;
 
+// ALSA writes its own lines to standard error when it finds no sound card ("ALSA lib
+// confmisc.c:855:(parse_card) cannot find card '0'" and eight more), before SDL tells the
+// program what failed; the program says that in a line of its own. ALSA's documented hook,
+// snd_lib_error_set_handler, takes them instead. libasound is reached the way SDL reaches it,
+// by name at run time, so nothing links it; without it there is nothing to quieten.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  static bool Done = false;
+  if (Done) return;
+  Done = true;
+  // Kept loaded: the handler belongs to the library SDL then opens by the same name.
+  void* Alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!Alsa) return;
+  using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using TSetHandler = int (*)(THandler);
+  if (auto SetHandler = reinterpret_cast<TSetHandler>(dlsym(Alsa, "snd_lib_error_set_handler")))
+    SetHandler(IgnoreAlsaError);
+}
+
 bool TryOpenDevice(std::string& Reason) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Reason = SDL_GetError();
@@ -52,16 +73,21 @@ bool TryOpenDevice(std::string& Reason) {
   return true;
 }
 
+// SDL's silent dummy output, whatever SDL_AUDIODRIVER names.
+bool TryOpenSilentDevice(std::string& Reason) {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (TryOpenDevice(Reason)) return true;
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return false;
+}
+
 // The default device, else SDL's silent dummy output (said once per process).
 void OpenDevice() {
+  QuietenAlsa();
   std::string Reason;
   if (TryOpenDevice(Reason)) return;
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   std::string DummyReason;
-  if (!TryOpenDevice(DummyReason)) {
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    throw EOrreryError("No audio output: " + Reason + "; " + DummyReason);
-  }
+  if (!TryOpenSilentDevice(DummyReason)) throw EOrreryError("No audio output: " + Reason + "; " + DummyReason);
   if (!FallbackAnnounced) {
     std::fprintf(stderr, "orrery: no audio device (%s); the music plays to SDL's silent dummy output\n",
                  Reason.c_str());
@@ -97,13 +123,21 @@ void TAudioPlayer::Open() {
   Close();
   if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
     throw EOrreryError(std::string("MP3 playback is not available: ") + Mix_GetError());
-  OpenDevice();
+  if (Silent_) {
+    std::string Reason;
+    if (!TryOpenSilentDevice(Reason)) throw EOrreryError("No silent audio output: " + Reason);
+  } else {
+    OpenDevice();
+  }
   DeviceOpen_ = true;
   // The file is read as MP3 whatever it holds: another format is refused, not played.
   SDL_RWops* Stream = OpenMusicFile(FileName_);
   Music_ = Stream ? Mix_LoadMUSType_RW(Stream, MUS_MP3, 1) : nullptr;
   if (!Music_) {
-    const std::string Message = Stream ? Mix_GetError() : SDL_GetError();
+    // A file that opened but does not load holds nothing the decoder takes for MP3 (its own
+    // words, such as "I am done with this track.", would tell a user nothing).
+    const std::string Message = Stream ? "Cannot decode the music file \"" + FileName_ + "\": it holds no MP3 audio"
+                                       : SDL_GetError();
     Close();
     throw EOrreryError(Message.empty() ? "Cannot open " + FileName_ : Message);
   }

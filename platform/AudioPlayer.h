@@ -1,11 +1,12 @@
 // The audio player of the main window: plays one MP3 file through SDL2_mixer.
 //
 // On a machine without an audio device (no sound card, as on CI) the player falls back to
-// SDL's silent "dummy" output and says so once on standard error, so the program still runs.
-// Failures of the file itself (missing, unreadable, not MP3) are raised as EOrreryError with
-// the audio system's message. A name that is not a regular file (a FIFO, a device, a folder)
-// is refused the same way, naming the file, before it is opened for reading: a FIFO is never
-// waited on.
+// SDL's silent "dummy" output and says so once on standard error, so the program still runs;
+// ALSA's own lines about the missing card are kept off standard error. Failures of the file
+// itself are raised as EOrreryError: the audio system's message when it cannot be opened, the
+// program's own when it holds no MP3 audio. A name that is not a regular file (a FIFO, a
+// device, a folder) is refused the same way, naming the file, before it is opened for
+// reading: a FIFO is never waited on.
 #pragma once
 
 #include <string>
@@ -23,8 +24,12 @@ class TAudioPlayer {
   void SetFileName(const std::string& FileName) { FileName_ = FileName; }
   const std::string& FileName() const { return FileName_; }
   // Opens the audio device and the file as MP3. Throws EOrreryError with the audio system's
-  // message when either cannot be opened.
+  // message when either cannot be opened, and a message naming the file when it cannot be
+  // decoded.
   void Open();
+  // Silent: Open takes SDL's dummy output instead of a sound device, whatever SDL_AUDIODRIVER
+  // says, so nothing on the machine is touched or heard (the file is still opened and read).
+  void SetSilent(bool Silent) { Silent_ = Silent; }
   // Starts playback from the beginning, once, and returns at once. A failure is kept in
   // LastError and not reported.
   void Play();
@@ -46,4 +51,5 @@ class TAudioPlayer {
   bool DeviceOpen_ = false;
   std::string LastError_;
   bool Visible_ = true;
+  bool Silent_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/FrameClock.h"
 #include "platform/Window.h"
+#include "platform/X11WindowWatch.h"
 
 TEventLoop::TEventLoop(TPlatformWindow& Window, TEventSink& Sink, TEventLoopOptions Options)
     : Window_(Window), Sink_(Sink), Options_(Options) {}
@@ -16,6 +17,8 @@ void TEventLoop::Run() {
     // Sleep until an event arrives or the next tick falls due, then take everything queued.
     if (Wait > 0 && SDL_WaitEventTimeout(&Event, static_cast<int>(Wait))) Dispatch(Event);
     DispatchPending();
+    // An X error may have told of the window's destruction before the server's notice came.
+    if (!Terminated_ && WindowDestroyed()) Sink_.OnCloseRequest();
     if (Terminated_) break;
     // The window manager publishes its frame only after mapping; keep the outer size right.
     if (Window_.FollowFrameExtents()) Sink_.OnResize();
@@ -34,6 +37,10 @@ void TEventLoop::Dispatch(const SDL_Event& Event) {
   switch (Event.type) {
     case SDL_QUIT:
       Sink_.OnCloseRequest();
+      break;
+    case SDL_SYSWMEVENT:
+      // The window destroyed by another client: closed as its close control would close it.
+      if (WindowDestroyed(Event)) Sink_.OnCloseRequest();
       break;
     case SDL_WINDOWEVENT:
       if (Event.window.windowID != Id) break;

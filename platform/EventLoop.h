@@ -17,7 +17,8 @@ class TEventSink {
   virtual void OnKeyDown(uint16_t Key, TShiftState Shift) = 0;
   virtual void OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) = 0;
   virtual void OnMouseMove(TShiftState Shift, int X, int Y) = 0;
-  // The window's close control, or the session asking the program to quit.
+  // The window's close control, the session asking the program to quit, or the window
+  // destroyed by another client.
   virtual void OnCloseRequest() = 0;
   // The window's drawing area may have changed size (the user, or the window manager's
   // frame once published).

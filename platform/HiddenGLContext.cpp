@@ -6,12 +6,14 @@
 #include <string>
 
 #include "platform/Errors.h"
+#include "platform/Video.h"
 
 namespace {
 
 // SDL's X11 driver when a display answers, else the EGL offscreen driver.
 void StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  LeaveOutUnreachableWayland();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
   const std::string FirstError = SDL_GetError();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/LoadFailures.h"
+
 namespace {
 
 void WriteToStderr(const std::string& Text, const std::string& Caption) {
@@ -45,6 +47,7 @@ std::unique_ptr<TMessageBox> CreateStderrMessageBox() {
 std::unique_ptr<TMessageBox> CreateSdlMessageBox() { return std::make_unique<TSdlMessageBox>(); }
 
 void ShowMessageBox(const std::string& Text, const std::string& Caption) {
+  NoteLoadFailure();  // a message shown during a load is about the file being loaded
   TMessageBox* Box = MessageBoxes.Installed;
   const std::string& Note = MessageBoxes.Note;
   (Box ? Box : &MessageBoxes.Standard)->Show(Note.empty() ? Text : Text + "\n" + Note, Caption);

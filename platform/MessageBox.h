@@ -19,6 +19,7 @@ std::unique_ptr<TMessageBox> CreateStderrMessageBox();
 std::unique_ptr<TMessageBox> CreateSdlMessageBox();
 
 // The box every loader reports through. Until one is installed, the standard-error box is used.
+// A message shown while a file loads marks that file as failed (platform/LoadFailures.h).
 void ShowMessageBox(const std::string& Text, const std::string& Caption);
 // Installs Box (not owned; nullptr restores the standard-error box); returns the previous one.
 TMessageBox* SetMessageBox(TMessageBox* Box);

@@ -1,4 +1,5 @@
-// Reading the back buffer back and writing it as a PNG (the --screenshot option and tests).
+// Reading the back buffer back and writing it as a PNG or a JPEG (the --screenshot option
+// and tests), through platform/OutputFile.h: never half a file under the asked name.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,15 @@ struct TRgbImage {
 // buffer of a double-buffered drawable), turned top row first.
 TRgbImage ReadBackBuffer(int Width, int Height);
 
-// Throws EOrreryError naming the file when it cannot be written.
+// True when FileName ends in a picture type WritePicture writes: ".png", ".jpg" or ".jpeg",
+// in any case.
+bool IsPictureFileName(const std::string& FileName);
+// ".png, .jpg or .jpeg", for messages.
+std::string PictureFileTypes();
+// A PNG or a JPEG (quality 95, colour at full size), as FileName's ending says (PNG for
+// any other name). Throws EOrreryError naming the file when it cannot be written.
+void WritePicture(const std::string& FileName, const TRgbImage& Image);
+// A PNG, whatever the name. Throws EOrreryError naming the file when it cannot be written.
 void WritePng(const std::string& FileName, const TRgbImage& Image);
 // Any 8-bit PNG, returned as RGB (alpha dropped). Throws EOrreryError naming the file.
 TRgbImage ReadPng(const std::string& FileName);

@@ -5,6 +5,30 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// True when a Wayland client could reach a compositor: libwayland connects through
+// WAYLAND_SOCKET, an absolute WAYLAND_DISPLAY, or a socket in XDG_RUNTIME_DIR.
+bool WaylandReachable() {
+  const char* Socket = std::getenv("WAYLAND_SOCKET");
+  const char* Display = std::getenv("WAYLAND_DISPLAY");
+  const char* RuntimeDir = std::getenv("XDG_RUNTIME_DIR");
+  return (Socket && *Socket) || (Display && Display[0] == '/') || (RuntimeDir && RuntimeDir[0] == '/');
+}
+
+}  // namespace
+
+void LeaveOutUnreachableWayland() {
+  if (WaylandReachable()) return;
+  std::string Drivers;
+  for (int I = 0; I < SDL_GetNumVideoDrivers(); ++I) {
+    const char* Name = SDL_GetVideoDriver(I);
+    if (!std::strcmp(Name, "wayland") || !std::strcmp(Name, "dummy")) continue;
+    Drivers += (Drivers.empty() ? "" : ",") + std::string(Name);
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, Drivers.c_str());
+}
+
 bool StartVideo(std::string& Error) {
   // Video may be running already, for a hidden context on the offscreen driver: that is no
   // screen either.
@@ -14,6 +38,7 @@ bool StartVideo(std::string& Error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A window as large as the screen must stay put when it loses focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    LeaveOutUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Error = SDL_GetError();
       return false;

@@ -10,6 +10,13 @@
 // of failing when no screen can be opened; Headless is then set to whether it did.
 bool StartVideo(std::string& Error);
 bool StartVideo(std::string& Error, bool& Headless);
+// Called before SDL's video starts. SDL tries its Wayland driver when X11 finds no display,
+// and libwayland then writes "error: XDG_RUNTIME_DIR is invalid or not set in the
+// environment." on a machine that has no session (a headless run, a service). When Wayland
+// cannot be reached anyway, SDL is offered its other drivers instead, in its own order;
+// SDL_VIDEODRIVER, when set, still decides. (The dummy driver stays out: SDL takes it only
+// when it is named.)
+void LeaveOutUnreachableWayland();
 // Stops video and every other SDL subsystem still running.
 void StopPlatform();
 

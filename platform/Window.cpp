@@ -3,9 +3,10 @@
 #include <SDL.h>
 
 #include "platform/Errors.h"
+#include "platform/X11WindowWatch.h"
 
 TPlatformWindow::~TPlatformWindow() {
-  if (Window_) SDL_DestroyWindow(Window_);
+  if (Window_) DestroyWatchedWindow(Window_);
 }
 
 void TPlatformWindow::SetCaption(const std::string& Caption) {
@@ -15,6 +16,13 @@ void TPlatformWindow::SetCaption(const std::string& Caption) {
 
 void TPlatformWindow::SetBounds(int Left, int Top, int OuterWidth, int OuterHeight) {
   Bounds_ = {Left, Top, OuterWidth, OuterHeight};
+  ClientSizeGiven_ = false;
+  if (Window_) ApplyGeometry();
+}
+
+void TPlatformWindow::SetClientBounds(int OuterLeft, int OuterTop, int ClientWidth, int ClientHeight) {
+  Bounds_ = {OuterLeft, OuterTop, ClientWidth, ClientHeight};
+  ClientSizeGiven_ = true;
   if (Window_) ApplyGeometry();
 }
 
@@ -28,6 +36,8 @@ HDC TPlatformWindow::GetDC() {
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
                                    SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window_) throw EOrreryError(std::string("Cannot create the window: ") + SDL_GetError());
+    // Destroyed by another client, it is closed as a close request closes it.
+    WatchForWindowDestruction(Window_);
   }
   return reinterpret_cast<HDC>(Window_);
 }
@@ -71,11 +81,12 @@ bool TPlatformWindow::FollowFrameExtents() {
 }
 
 // SDL positions and sizes the client area; the outer rectangle is the client area grown by
-// the frame, so the client goes inside the requested bounds by the frame's extents.
+// the frame, so the client goes inside the requested bounds by the frame's extents (or, with
+// the client size given, keeps that size and the frame grows round it).
 void TPlatformWindow::ApplyGeometry() {
   const TFrameExtents Frame = FrameExtents();
-  const int Width = Bounds_.Width - Frame.Left - Frame.Right;
-  const int Height = Bounds_.Height - Frame.Top - Frame.Bottom;
+  const int Width = ClientSizeGiven_ ? Bounds_.Width : Bounds_.Width - Frame.Left - Frame.Right;
+  const int Height = ClientSizeGiven_ ? Bounds_.Height : Bounds_.Height - Frame.Top - Frame.Bottom;
   SDL_SetWindowPosition(Window_, Bounds_.Left + Frame.Left, Bounds_.Top + Frame.Top);
   SDL_SetWindowSize(Window_, Width > 0 ? Width : 1, Height > 0 ? Height : 1);
   Applied_ = Frame;

@@ -1,10 +1,11 @@
 // The main window: caption, outer position and size, client size, and the GL drawable.
 //
-// The geometry is given as the OUTER rectangle, frame and caption included. On X11 the frame
-// belongs to the window manager and its size is only known once the window is mapped and
-// the manager has published its frame extents, so the window corrects its client rectangle
-// whenever the reported extents change (without a window manager there is no frame and the
-// client rectangle is the outer one).
+// The geometry is given as the OUTER rectangle, frame and caption included (the design's
+// full-screen window), or as the client rectangle's size with the outer top-left corner
+// (--size). On X11 the frame belongs to the window manager and its size is only known once
+// the window is mapped and the manager has published its frame extents, so the window
+// corrects its geometry whenever the reported extents change (without a window manager
+// there is no frame and the client rectangle is the outer one).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ class TPlatformWindow {
   const std::string& Caption() const { return Caption_; }
   // The outer rectangle the window is to occupy on the screen.
   void SetBounds(int Left, int Top, int OuterWidth, int OuterHeight);
+  // The outer top-left corner and the client area's size; the frame adds to the outer size.
+  void SetClientBounds(int OuterLeft, int OuterTop, int ClientWidth, int ClientHeight);
+  // As last set: the outer rectangle, or (after SetClientBounds) the outer corner with the
+  // client size.
   TRect Bounds() const { return Bounds_; }
 
   // The drawable the GL context lives on; creates the native window (hidden, GL-capable,
@@ -60,6 +65,7 @@ class TPlatformWindow {
 
   std::string Caption_;
   TRect Bounds_;
+  bool ClientSizeGiven_ = false;  // Bounds_'s size is the client area's, not the outer one
   struct SDL_Window* Window_ = nullptr;
   bool Visible_ = false;
   TFrameExtents Applied_;

@@ -5,6 +5,7 @@
 
 #include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/LoadFailures.h"
 #include "platform/TextureImage.h"
 #include "render/SceneState.h"
 #include "render/TexelPassThrough.h"
@@ -43,6 +44,7 @@ void CallRoomList() { GL.glCallList(SceneResources.RoomList); }
 }  // namespace
 
 void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
+  const TLoadingFile Loading(FileName);  // a decoder's error is about it
   // The decoder hands out 24-bit rows whatever depth the file has, top row first.
   const TBitmap24 Bitmap = DecodeBitmap24(FileName);
   const int W = Bitmap.Width, H = Bitmap.Height;

@@ -4,6 +4,7 @@
 
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/LoadFailures.h"
 #include "render/Room.h"
 #include "render/TexelPassThrough.h"
 #include "render/ViewCulling.h"
@@ -87,12 +88,25 @@ void DrawTeapotAt(const TModelPlacement& At, bool Reversed) {
 void LoadModels() {
   auto& Models = SceneResources.Models;
   for (int Slot = 0; Slot < ModelCount; ++Slot) {
-    Models[static_cast<size_t>(Slot)] = std::make_unique<T3DModel>();
-    // The loader has shown its own message where it has one; this line says which body
-    // will be missing from the scene.
-    if (!Models[static_cast<size_t>(Slot)]->LoadFromFile(ModelFiles[Slot]))
-      std::cerr << "orrery: \"" << ModelFiles[Slot]
-                << "\" could not be loaded; its model stays empty" << std::endl;
+    const char* const File = ModelFiles[Slot];
+    const TLoadingFile Loading(File);
+    T3DModel& Model = *(Models[static_cast<size_t>(Slot)] = std::make_unique<T3DModel>());
+    // The loader has shown its own message where it has one; these lines say which body
+    // will be missing from the scene, or what is left of it.
+    if (!Model.LoadFromFile(File)) {
+      std::cerr << "orrery: \"" << File << "\" could not be loaded; its model stays empty" << std::endl;
+      NoteLoadFailure();
+    } else if (Model.LoadOutcome() == TLoadOutcome::StoppedEarly) {
+      // A file cut short (or with a broken chunk) keeps what came before the break, silently
+      // as far as the loader goes.
+      if (Model.ObjectCount() == 0)
+        std::cerr << "orrery: \"" << File << "\" breaks off before its first object; its model stays empty"
+                  << std::endl;
+      else
+        std::cerr << "orrery: \"" << File << "\" breaks off after " << Model.ObjectCount()
+                  << " object(s); its model keeps what was read before the break" << std::endl;
+      NoteLoadFailure();
+    }
   }
 }
 

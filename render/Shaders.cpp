@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "platform/LoadFailures.h"
 #include "render/ShaderText.h"
 
 const char* const VertexShaderFiles[ShaderProgramCount] = {
@@ -43,13 +44,21 @@ std::string ProgramLog(GLuint Program) {
 
 // A shader that failed to compile is named with its file and the compiler's log; the
 // program it belongs to will not link, and drawing with it falls back as GL prescribes.
-void CompileAndReport(GLuint Shader, const char* Stage, const char* FileName) {
+// True when it compiled.
+bool CompileAndReport(GLuint Shader, const char* Stage, const char* FileName) {
   GL.glCompileShader(Shader);
   GLint Compiled = GL_FALSE;
   GL.glGetShaderiv(Shader, GL_COMPILE_STATUS, &Compiled);
-  if (Compiled != GL_TRUE)
-    std::cerr << "orrery: the " << Stage << " shader \"" << FileName
-              << "\" does not compile:\n" << ShaderLog(Shader) << std::endl;
+  if (Compiled == GL_TRUE) return true;
+  std::cerr << "orrery: the " << Stage << " shader \"" << FileName
+            << "\" does not compile:\n" << ShaderLog(Shader) << std::endl;
+  NoteLoadFailure(FileName);
+  return false;
+}
+
+std::string LoadShaderSource(const char* FileName) {
+  const TLoadingFile Loading(FileName);  // an error reading it is about it
+  return LoadTextFile(FileName);
 }
 
 }  // namespace
@@ -72,8 +81,8 @@ void LoadShaders() {
   // Every source is read before any GL object is made: a missing file leaves no program.
   std::string VertexTexts[ShaderProgramCount], FragmentTexts[ShaderProgramCount];
   for (int K = 0; K < ShaderProgramCount; ++K) {
-    VertexTexts[K] = LoadTextFile(VertexShaderFiles[K]);
-    FragmentTexts[K] = LoadTextFile(FragmentShaderFiles[K]);
+    VertexTexts[K] = LoadShaderSource(VertexShaderFiles[K]);
+    FragmentTexts[K] = LoadShaderSource(FragmentShaderFiles[K]);
   }
 
   GLuint* const VertexShaders = SceneResources.VertexShaders;
@@ -84,13 +93,15 @@ void LoadShaders() {
   }
   for (int K = 0; K < ShaderProgramCount; ++K) ProgramName(K) = GL.glCreateProgram();
 
+  bool Compiled[ShaderProgramCount];
   for (int K = 0; K < ShaderProgramCount; ++K) {
     const GLchar* Vertex = VertexTexts[K].c_str();
     const GLchar* Fragment = FragmentTexts[K].c_str();
     GL.glShaderSource(VertexShaders[K], 1, &Vertex, nullptr);
     GL.glShaderSource(FragmentShaders[K], 1, &Fragment, nullptr);
-    CompileAndReport(VertexShaders[K], "vertex", VertexShaderFiles[K]);
-    CompileAndReport(FragmentShaders[K], "fragment", FragmentShaderFiles[K]);
+    const bool VertexCompiled = CompileAndReport(VertexShaders[K], "vertex", VertexShaderFiles[K]);
+    const bool FragmentCompiled = CompileAndReport(FragmentShaders[K], "fragment", FragmentShaderFiles[K]);
+    Compiled[K] = VertexCompiled && FragmentCompiled;
   }
 
   for (int K = 0; K < ShaderProgramCount; ++K) {
@@ -100,10 +111,17 @@ void LoadShaders() {
     GL.glLinkProgram(Program);
     GLint Linked = GL_FALSE;
     GL.glGetProgramiv(Program, GL_LINK_STATUS, &Linked);
-    if (Linked != GL_TRUE)
+    if (Linked != GL_TRUE) {
       std::cerr << "orrery: the program of \"" << VertexShaderFiles[K] << "\" and \""
                 << FragmentShaderFiles[K] << "\" does not link:\n"
                 << ProgramLog(Program) << std::endl;
+      // Two sources that compiled but do not fit together: either may be the damaged one.
+      // (A source that did not compile has been named already.)
+      if (Compiled[K]) {
+        NoteLoadFailure(VertexShaderFiles[K]);
+        NoteLoadFailure(FragmentShaderFiles[K]);
+      }
+    }
     // Validation answers for the GL state of this moment only, so its result is not
     // reported: the passes draw under other state.
     GL.glValidateProgram(Program);

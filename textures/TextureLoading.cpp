@@ -1,6 +1,7 @@
 // The texture front end's loaders: a name's kind, its picture read and decoded, the readers'
 // messages shown (or their errors raised), the picture uploaded.
 #include "platform/Errors.h"
+#include "platform/LoadFailures.h"
 #include "platform/MessageBox.h"
 #include "textures/TextureDecode.h"
 #include "textures/TextureMessages.h"
@@ -45,6 +46,7 @@ bool ReadTexturePicture(const std::string& Folder, const std::string& FileName, 
 }
 
 bool LoadTexture(const std::string& FileName, GLuint& Texture, bool FromResource) {
+  const TLoadingFile Loading(FileName);  // the readers' messages and errors are about it
   switch (ImageKindOf(FileName)) {
     case TImageKind::Bmp:
       return LoadBMPTexture(FileName, Texture, FromResource);

@@ -1,22 +1,11 @@
-#include <cctype>
-
 #include "video/VideoFileNames.h"
 
-namespace {
+#include <cctype>
 
-std::string LowerExtension(const std::string& FileName) {
-  const size_t Slash = FileName.find_last_of('/');
-  const size_t Dot = FileName.find_last_of('.');
-  if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash)) return "";
-  std::string Extension = FileName.substr(Dot);
-  for (char& C : Extension) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-  return Extension;
-}
-
-}  // namespace
+#include "platform/FileNameExtension.h"
 
 const char* VideoMuxerFor(const std::string& FileName) {
-  const std::string Extension = LowerExtension(FileName);
+  const std::string Extension = LowerCaseExtension(FileName);
   if (Extension == ".mp4") return "mp4";
   if (Extension == ".mkv") return "matroska";
   return nullptr;

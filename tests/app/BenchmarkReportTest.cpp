@@ -2,6 +2,8 @@
 // figure, the stage and start-up figures a run collects, and the JSON that carries them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -171,14 +173,32 @@ TEST(BenchmarkReport, MissingFiguresAreNullInJsonAndNotAvailableInPrint) {
   EXPECT_TRUE(Contains(Text, "unknown")) << Text;
 }
 
-TEST(BenchmarkReport, UnwritableJsonFileIsNamed) {
+// The message names the file and gives the system's reason; a full disk leaves no empty or
+// partial file under the asked name (and the old figures, when there were some).
+TEST(BenchmarkReport, UnwritableJsonFileIsNamedWithTheReasonAndLeavesNoFile) {
   const TBenchmarkReport R = MakeReport(1920, 1080, 20, 1024, 1024, 1000);
-  try {
-    WriteBenchmarkJson("/nonexistent-dir/b.json", R);
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& Error) {
-    EXPECT_TRUE(Contains(Error.what(), "/nonexistent-dir/b.json")) << Error.what();
+  const auto Failure = [&](const std::string& File) {
+    try {
+      WriteBenchmarkJson(File, R);
+    } catch (const std::exception& Error) {
+      return std::string(Error.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(Failure("/nonexistent-dir/b.json"), "Cannot write \"/nonexistent-dir/b.json\": No such file or directory");
+  TTempDir Dir;
+  Dir.Write("old.json", std::string("{}\n"));
+  std::string Full, FullOld;
+  {
+    const TFileSizeLimit Disk(100);
+    Full = Failure(Dir.File("b.json"));
+    FullOld = Failure(Dir.File("old.json"));
   }
+  EXPECT_EQ(Full, "Cannot write \"" + Dir.File("b.json") + "\": File too large");
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("b.json")));
+  EXPECT_NE(FullOld, "");
+  EXPECT_EQ(ReadFileBytes(Dir.File("old.json")).size(), 3u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1);
 }
 
 // The timer's own bookkeeping, without GL: every stage gets one time per frame, the swap

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
+#include "platform/LoadFailures.h"
 #include "platform/Screenshot.h"
 #include "platform/Video.h"
 #include "render/SceneState.h"
@@ -182,6 +184,51 @@ TEST_F(FormTest, FramesLimitEndsTheLoopWithOneCloseAndTheScreenshotsAsked) {
   ASSERT_EQ(First.Pixels.size(), Shot.Pixels.size());
   EXPECT_NE(First.Pixels, Shot.Pixels);
   EXPECT_FALSE(std::filesystem::exists(Dir.File("shot-2.png")));
+}
+
+// Every file that fails to load is named once, as the loaders' own reports show it: the
+// picture a model names (not the model), a model cut short before its first object (which
+// the loader keeps quietly as empty, so start-up says so), a shader that does not compile.
+TEST_F(FormTest, FilesThatFailToLoadAreNamedEachOnce) {
+  fs::remove(Dir.File("mercury.bmp"));
+  fs::resize_file(Dir.File("earth.3ds"), 100);
+  Dir.Write("bloom.frag", std::string("this is no GLSL\n"));
+  ClearLoadFailures();
+  TForm1 Form;
+  ::testing::internal::CaptureStderr();
+  Form.FormCreate();
+  const std::string Said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(Form.HasRenderingContext());
+  EXPECT_EQ(LoadFailures(), (std::vector<std::string>{"mercury.bmp", "earth.3ds", "bloom.frag"})) << Said;
+  EXPECT_NE(Said.find("orrery: \"earth.3ds\" breaks off before its first object; its model stays empty"),
+            std::string::npos)
+      << Said;
+  ASSERT_FALSE(Box->Messages.empty());
+  EXPECT_EQ(Box->Messages.front().first, "Error opening mercury.bmp");
+  Form.Close();
+  ClearLoadFailures();
+}
+
+// --size is the drawing area of an interactive window; larger than the screen, it is still
+// asked for, and the program says so.
+TEST_F(FormTest, SizeLargerThanTheScreenIsSaid) {
+  const TScreenSize Screen = ScreenSize();
+  TFormOptions Options;
+  Options.Width = Screen.Width + 64;
+  Options.Height = Screen.Height / 2;
+  TForm1 Form(Options);
+  ::testing::internal::CaptureStderr();
+  Form.Init();
+  const std::string Said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(Said.find("orrery: --size " + std::to_string(Options.Width) + "x" + std::to_string(Options.Height) +
+                      " is larger than the screen (" + std::to_string(Screen.Width) + " x " +
+                      std::to_string(Screen.Height) + ")"),
+            std::string::npos)
+      << Said;
+  const TRect Bounds = Form.Window.Bounds();
+  EXPECT_EQ(Bounds.Width, Options.Width);
+  EXPECT_EQ(Bounds.Height, Options.Height);
+  Form.Close();
 }
 
 TEST_F(FormTest, UnwritableScreenshotIsReported) {

@@ -47,6 +47,38 @@ TEST(ManualPage, DescribesEveryOptionOfTheUsageAndNoOther) {
     EXPECT_TRUE(Usage.count(Option)) << Option << " is described but --help does not list it";
 }
 
+// The exit statuses a text lists: in --help, the numbers that open the lines under "Exit
+// status:"; in the page, the tags of the EXIT STATUS section's paragraphs.
+std::set<int> Numbers(const std::string& Text) {
+  std::set<int> Found;
+  const std::regex Number("[0-9]+");
+  for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Number); It != std::sregex_iterator(); ++It)
+    Found.insert(std::stoi(It->str()));
+  return Found;
+}
+
+TEST(ManualPage, ListsTheExitStatusesTheUsageLists) {
+  const std::string Usage = UsageText();
+  const size_t Start = Usage.find("Exit status:\n");
+  ASSERT_NE(Start, std::string::npos) << Usage;
+  std::set<int> Listed;
+  const std::regex UsageLine(R"(\n  ([0-9]+(?:, [0-9]+)*) )");
+  const std::string Tail = Usage.substr(Start);
+  for (auto It = std::sregex_iterator(Tail.begin(), Tail.end(), UsageLine); It != std::sregex_iterator(); ++It)
+    for (int Status : Numbers((*It)[1].str())) Listed.insert(Status);
+  EXPECT_TRUE(Listed.count(0) && Listed.count(1) && Listed.count(2) && Listed.count(3)) << Usage;
+
+  const std::string Plain = PlainText(ReadTextFile(PagePath));
+  const size_t Section = Plain.find(".SH EXIT STATUS\n");
+  ASSERT_NE(Section, std::string::npos);
+  const std::string Body = Plain.substr(Section, Plain.find(".SH ", Section + 1) - Section);
+  std::set<int> Described;
+  const std::regex Tag(R"(\.TP\n\.BR? ([0-9 ",]+)\n)");
+  for (auto It = std::sregex_iterator(Body.begin(), Body.end(), Tag); It != std::sregex_iterator(); ++It)
+    for (int Status : Numbers((*It)[1].str())) Described.insert(Status);
+  EXPECT_EQ(Described, Listed) << "the page's EXIT STATUS and --help's \"Exit status:\" differ";
+}
+
 TEST(ManualPage, CarriesTheProgramsVersion) {
   EXPECT_NE(ReadTextFile(PagePath).find("\"" + VersionText() + "\""), std::string::npos)
       << "the .TH line should name \"" << VersionText() << "\"";

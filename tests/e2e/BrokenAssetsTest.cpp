@@ -14,6 +14,11 @@
 //   - music that cannot be opened stops start-up before any GL state: a message, no frame,
 //     exit status 1.
 //
+// The run saves a picture, so whatever the damage its last line on standard error names
+// every file that failed to load, and a run that still wrote its picture ends with status 3
+// (a script can tell it from a good one); damage a loader makes good (a JPEG cut short, music
+// whose start is garbled) leaves status 0 and no such line.
+//
 // With --frames the program shows its message boxes on standard error alone, so every
 // message is read there. Cases run two at a time on one private Xvfb screen.
 //
@@ -62,6 +67,7 @@ struct TExpectation {
   TEnd End = TEnd::RunsOn;
   bool RoomShown = true;
   std::string Message;  // a line standard error must hold ("" for none in particular)
+  bool Listed = true;   // named on the last line as a file that failed to load
 };
 
 struct TCase {
@@ -105,8 +111,9 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
   switch (Kind) {
     case TKind::Model:
       // Missing, empty, not a file or not a 3DS file: the model stays empty and is named. Cut
-      // short: the loader keeps what it read before the cut.
-      if (Damage != TDamage::Truncated) E.Message = "orrery: " + Quoted + " could not be loaded; its model stays empty";
+      // short: the loader keeps what it read before the cut, and the program says so.
+      E.Message = Damage == TDamage::Truncated ? "orrery: " + Quoted + " breaks off "
+                                               : "orrery: " + Quoted + " could not be loaded; its model stays empty";
       break;
     case TKind::Texture: {
       const std::string Ext = Extension(File);
@@ -139,7 +146,8 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
             E.Message = "orrery: Couldn't decode JPG - " + Quoted;
             break;
           case TDamage::Truncated:
-            break;  // libjpeg fills the missing rows and warns; the picture loads
+            E.Listed = false;  // libjpeg fills the missing rows and warns; the picture loads
+            break;
         }
       } else {
         switch (Damage) {
@@ -183,7 +191,11 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
       if (Damage == TDamage::Missing || Damage == TDamage::Empty || Damage == TDamage::Fifo) {
         E.End = TEnd::NoRendering;
         E.RoomShown = false;
-        E.Message = Damage == TDamage::Fifo ? "orrery: Couldn't open " + File + ": it is not a regular file" : "orrery: ";
+        E.Message = Damage == TDamage::Fifo    ? "orrery: Couldn't open " + File + ": it is not a regular file"
+                    : Damage == TDamage::Empty ? "orrery: Cannot decode the music file " + Quoted + ": it holds no MP3 audio"
+                                               : "orrery: ";
+      } else {
+        E.Listed = false;  // the decoder finds its frames after the damage
       }
       break;
   }
@@ -345,6 +357,17 @@ class BrokenAssetsTest : public ::testing::Test {
       EXPECT_NE(Stderr.find(Expect.Message), std::string::npos)
           << "no \"" << Expect.Message << "\" in:\n" << Stderr;
     }
+    // The last line names the damaged file among those that failed, or there is none.
+    const std::string Body = Stderr.substr(0, Stderr.size() - (!Stderr.empty() && Stderr.back() == '\n'));
+    const std::string LastLine = Body.substr(Body.rfind('\n') + 1);
+    const std::string FailedLine = "of the scene's files failed to load:";
+    if (Expect.Listed) {
+      EXPECT_EQ(LastLine.rfind("orrery: ", 0), 0u) << Stderr;
+      EXPECT_NE(LastLine.find(FailedLine), std::string::npos) << Stderr;
+      EXPECT_NE(LastLine.find("\"" + Case.File + "\""), std::string::npos) << Stderr;
+    } else {
+      EXPECT_EQ(Stderr.find(FailedLine), std::string::npos) << Stderr;
+    }
 
     const bool Closed = Stderr.find("orrery: FormClose") != std::string::npos;
     if (Expect.End == TEnd::NoRendering) {
@@ -353,7 +376,7 @@ class BrokenAssetsTest : public ::testing::Test {
       EXPECT_FALSE(fs::exists(Run.Assets->File("shot.png")));
       return;
     }
-    EXPECT_EQ(Status, 0) << Stderr;
+    EXPECT_EQ(Status, Expect.Listed ? 3 : 0) << Stderr;
     EXPECT_TRUE(Closed) << "the frames did not run to the close\n" << Stderr;
     const std::string Shot = Run.Assets->File("shot.png");
     ASSERT_TRUE(fs::exists(Shot)) << Stderr;

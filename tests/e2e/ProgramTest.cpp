@@ -9,6 +9,7 @@
 
 #include "platform/Screenshot.h"
 #include "tests/support/ProgramHarness.h"
+#include "textures/JpegReader.h"
 
 namespace fs = std::filesystem;
 
@@ -125,16 +126,19 @@ TEST_F(ProgramTest, MissingMusicShowsItsMessageAndEndsWithoutAContext) {
   EXPECT_EQ(Stderr().find("FormClose"), std::string::npos) << "a form that never ran closed";
 }
 
-TEST_F(ProgramTest, FramesAndScreenshotWriteAFullScreenPng) {
+// A name ending in .jpg gets a JPEG (a PNG's bytes under it would open nowhere as JPEG).
+TEST_F(ProgramTest, FramesAndScreenshotWriteAFullScreenJpeg) {
   Start(false);
-  auto Program = Launch({"--frames", "5", "--screenshot", "out.png"});
+  auto Program = Launch({"--frames", "5", "--screenshot", "out.jpg"});
   int Status = -1;
   ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "--frames 5 did not end the program";
   EXPECT_EQ(Status, 0) << Stderr();
   EXPECT_EQ(CountOf(Stderr(), "orrery: FormClose"), 1) << Stderr();
-  const TRgbImage Shot = ReadPng(Assets.File("out.png"));
-  EXPECT_EQ(Shot.Width, 1920);
-  EXPECT_EQ(Shot.Height, 1080);
+  const std::vector<uint8_t> Bytes = ReadFileBytes(Assets.File("out.jpg"));
+  const TJpegResult Shot = DecodeJpeg(Bytes.data(), Bytes.size());
+  ASSERT_EQ(Shot.Failure, TJpegFailure::None) << Shot.Reason;
+  EXPECT_EQ(Shot.Image.Width, 1920u);
+  EXPECT_EQ(Shot.Image.Height, 1080u);
 }
 
 TEST_F(ProgramTest, CloseControlUnderAWindowManagerClosesOnce) {
@@ -165,6 +169,32 @@ TEST_F(ProgramTest, CloseControlUnderAWindowManagerClosesOnce) {
   ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "the close request did not end the program";
   EXPECT_EQ(Status, 0) << Stderr();
   EXPECT_EQ(CountOf(Stderr(), "orrery: FormClose"), 1) << Stderr();
+}
+
+// --size is the drawing area, the manager's frame round it; a window the manager destroys
+// outright (not a close request) ends the run as a close does: FormClose once, status 0, no
+// X error.
+TEST_F(ProgramTest, SizeIsTheDrawingAreaAndAWindowDestroyedOutrightCloses) {
+  Start(true);
+  auto Program = Launch({"--size", "640x360"});
+  const std::string Id = WaitForWindow("Opengl");
+  ASSERT_FALSE(Id.empty()) << "no window titled \"Opengl\"; stderr:\n" << Stderr();
+  std::string Extents;
+  TGeometry G;
+  const bool Framed = WaitFor([&] {
+    RunTool(Server->Display(), "xprop -id " + Id + " _NET_FRAME_EXTENTS", &Extents);
+    G = Geometry(Id);
+    return Extents.find('=') != std::string::npos;
+  });
+  EXPECT_TRUE(Framed) << Extents;
+  EXPECT_TRUE(WaitFor([&] { return (G = Geometry(Id)).Width == 640 && G.Height == 360; }, 5000))
+      << G.Width << " x " << G.Height;
+  ASSERT_EQ(RunTool(Server->Display(), "xdotool windowclose " + Id), 0);
+  int Status = -1;
+  ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "the destroyed window did not end the program";
+  EXPECT_EQ(Status, 0) << Stderr();
+  EXPECT_EQ(CountOf(Stderr(), "orrery: FormClose"), 1) << Stderr();
+  EXPECT_EQ(Stderr().find("X Error"), std::string::npos) << Stderr();
 }
 
 TEST_F(ProgramTest, NoDisplayIsAClearErrorNotACrash) {
@@ -221,14 +251,20 @@ TEST_P(ProgramOptions, ExitAndPrintAsListed) {
   if (*C.InStdout) EXPECT_NE(Out.find(C.InStdout), std::string::npos) << Out;
   else EXPECT_EQ(Out, "");
   EXPECT_NE(Err.find(C.InStderr), std::string::npos) << Err;
+  // A usage error is its line and a pointer to --help, not the whole usage.
+  if (C.Status == 2) {
+    EXPECT_EQ(Err.substr(Err.find('\n') + 1), "Try 'orrery --help' for more information.\n") << Err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramOptions,
     ::testing::Values(TOptionCase{"Help", {"--help"}, 0, "usage: orrery", ""},
                       TOptionCase{"Version", {"--version"}, 0, "orrery ", ""},
-                      TOptionCase{"Unknown", {"--bogus"}, 2, "", "usage: orrery"},
-                      TOptionCase{"BadValue", {"--frames", "many"}, 2, "", "usage: orrery"},
+                      TOptionCase{"Unknown", {"--bogus"}, 2, "", "orrery: unknown option --bogus\n"},
+                      TOptionCase{"BadValue", {"--frames", "many"}, 2, "", "orrery: --frames: \"many\""},
+                      TOptionCase{"ArgumentAfterDashDash", {"--frames", "1", "--", "--help"}, 2, "",
+                                  "unexpected argument \"--help\""},
                       TOptionCase{"ScreenshotAlone", {"--screenshot", "a.png"}, 2, "", "--frames"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
@@ -284,5 +320,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TInspectCase{"MissingFiles", {"nothere.3ds", "mercury.bmp", "nothere.bmp"}, 1},
                       TInspectCase{"ImageUnderAModelName", {"picture.3ds"}, 1, "mercury.bmp", "picture.3ds"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// Every bench_ tool answers --help with its usage at once (it runs nothing), wherever it is
+// started from.
+TEST(BenchTools, EachPrintsItsUsageForHelp) {
+  std::vector<std::string> Tools;
+  for (const auto& Entry : fs::directory_iterator(ORRERY_BINARY_DIR))
+    if (Entry.path().filename().string().rfind("bench_", 0) == 0 && Entry.is_regular_file()) Tools.push_back(Entry.path());
+  if (Tools.empty()) GTEST_SKIP() << "no bench_ tool is built";
+  TTempDir Elsewhere;
+  for (const std::string& Tool : Tools) {
+    TChild::TOptions Options = ProgramRunOptions("", Elsewhere.Path());
+    Options.StdoutFile = Elsewhere.File("out.txt");
+    Options.StderrFile = Elsewhere.File("err.txt");
+    TChild Run({Tool, "--help"}, Options);
+    int Status = -1;
+    ASSERT_TRUE(Run.WaitExit(10000, Status)) << Tool << " --help ran on";
+    EXPECT_EQ(Status, 0) << Tool << "\n" << ReadTextFile(Elsewhere.File("err.txt"));
+    const std::string Name = fs::path(Tool).filename();
+    EXPECT_EQ(ReadTextFile(Elsewhere.File("out.txt")).rfind("usage: " + Name, 0), 0u) << Tool;
+  }
+}
 
 }  // namespace

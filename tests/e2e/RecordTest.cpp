@@ -265,15 +265,37 @@ TEST_F(RecordTest, PictureAtASizeIsWhatAScreenOfThatSizeShows) {
   const TProgramRun Sized = RunProgram(Large.Display(), Assets.Path(),
                                        {"--size", "320x180", "--frames", "40", "--screenshot", "sized.png"}, ExitBoundMs);
   ASSERT_EQ(Sized.Status, 0) << Sized.Stderr;
-  const TProgramRun Offscreen = Headless({"--size", "320x180", "--frames", "40", "--screenshot", "offscreen.png"});
+  // With no session either (no XDG_RUNTIME_DIR: libwayland would complain), and a sound
+  // output that would keep whatever reached it: a run that makes pictures plays nothing,
+  // prints only the program's own lines, and draws no progress bar off a terminal.
+  TTempDir Sound;
+  const TProgramRun Offscreen =
+      RunProgram("", Assets.Path(), {"--size", "320x180", "--frames", "40", "--screenshot", "offscreen.png"},
+                 ExitBoundMs, {"XDG_RUNTIME_DIR=", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + Sound.File("played.raw")});
   ASSERT_EQ(Offscreen.Status, 0) << Offscreen.Stderr;
-  EXPECT_NE(Offscreen.Stderr.find("no display: drawing off screen"), std::string::npos) << Offscreen.Stderr;
+  EXPECT_EQ(Offscreen.Stderr, "orrery: no display: drawing off screen\n");
+  EXPECT_FALSE(fs::exists(Sound.File("played.raw"))) << "the music was played";
 
   const TRgbImage A = ReadPng(Assets.File("screen.png"));
   ASSERT_EQ(A.Width, 320);
   ASSERT_EQ(A.Height, 180);
   EXPECT_EQ(ReadPng(Assets.File("sized.png")).Pixels, A.Pixels);
   EXPECT_EQ(ReadPng(Assets.File("offscreen.png")).Pixels, A.Pixels);
+}
+
+// A run of pictures on a terminal shows the recording's bar as it goes (it may take minutes).
+TEST_F(RecordTest, PicturesShowTheirProgressOnATerminal) {
+  const TProgramRun Run =
+      RunOnTerminal(Assets.Path(), {"--size", "64x36", "--screenshot", "s-%d.png", "--screenshot-frames", "1,3"}, ExitBoundMs);
+  ASSERT_EQ(Run.Status, 0) << Run.Stdout;
+  const std::vector<TBar> Bars = ProgressBars(Run.Stdout);
+  ASSERT_FALSE(Bars.empty()) << Run.Stdout;
+  EXPECT_EQ(Bars.front().Done, 1);
+  EXPECT_EQ(Bars.back().Done, 3);
+  EXPECT_EQ(Bars.back().Total, 3);
+  // The bar's line is ended: the output ends on a line of its own.
+  EXPECT_EQ(Run.Stdout.back(), '\n') << Run.Stdout;
+  EXPECT_TRUE(fs::exists(Assets.File("s-3.png")));
 }
 
 struct TStopCase {
@@ -372,7 +394,8 @@ struct TBadCase {
   int Status;
   const char* Said;
   std::string Damage = "";  // "no-music", "broken-music", "file-limit", "no-module", "cut-module",
-                            // "folder-target"
+                            // "folder-target", "folder-in-the-way"
+  bool BeforeStartUp = false;  // refused before the display is opened
 };
 
 void PrintTo(const TBadCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -383,6 +406,7 @@ TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
   const TBadCase& C = GetParam();
   if (C.Damage == "no-music") fs::remove(Assets.File("orvel.mp3"));
   if (C.Damage == "folder-target") fs::create_directory(Assets.File("clip.mp4"));
+  if (C.Damage == "folder-in-the-way") fs::create_directory(Assets.File("shaders.png"));
   if (C.Damage == "broken-music") {
     std::FILE* Out = std::fopen(Assets.File("orvel.mp3").c_str(), "wb");
     ASSERT_NE(Out, nullptr);
@@ -419,10 +443,18 @@ TEST_P(RecordRefuses, WithAMessageAStatusAndNoFile) {
   EXPECT_EQ(Run.Status, C.Status) << Run.Stderr;
   EXPECT_NE(Run.Stderr.find(C.Said), std::string::npos) << Run.Stderr;
   if (C.Status == 2) {
-    EXPECT_NE(Run.Stderr.find("usage: orrery"), std::string::npos);
+    EXPECT_NE(Run.Stderr.find("Try 'orrery --help' for more information."), std::string::npos);
   }
-  // Nothing written, and refused before any frame was drawn.
-  EXPECT_EQ(NewFiles(), C.Damage == "folder-target" ? std::vector<std::string>{"clip.mp4"} : std::vector<std::string>{});
+  // An output file that cannot be written is found before anything is drawn (before the
+  // display is even opened).
+  if (C.BeforeStartUp) {
+    EXPECT_EQ(Run.Stderr.find("drawing off screen"), std::string::npos) << Run.Stderr;
+  }
+  // Nothing new but what the case put there itself, and refused before any frame was drawn.
+  const std::vector<std::string> Put = C.Damage == "folder-target"       ? std::vector<std::string>{"clip.mp4"}
+                                       : C.Damage == "folder-in-the-way" ? std::vector<std::string>{"shaders.png"}
+                                                                         : std::vector<std::string>{};
+  EXPECT_EQ(NewFiles(), Put);
   EXPECT_TRUE(C.Damage == "file-limit" || Run.Stderr.find("recording frame") == std::string::npos) << Run.Stderr;
   if (C.Damage == "no-music" || C.Damage == "broken-music") {
     // The music's start-up rules hold: start-up ends with the message a plain run shows.
@@ -437,6 +469,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecordRefuses,
     ::testing::Values(
         TBadCase{"UnknownExtension", {"--record", "clip.avi"}, 2, "must end in one of .mp4, .mkv"},
+        // The other outputs: a picture of a type not written, and folders that cannot take
+        // the pictures or the figures, found before the first of (here) 100,000 frames.
+        TBadCase{"ScreenshotOfAnotherType", {"--frames", "1", "--screenshot", "shot.gif"}, 2,
+                 "\"shot.gif\" must end in one of .png, .jpg or .jpeg", "", true},
+        TBadCase{"ScreenshotsIntoAMissingFolder",
+                 {"--size", "64x36", "--screenshot", "no/such/%d.png", "--screenshot-frames", "1,100000"}, 1,
+                 "orrery: Cannot write \"no/such/1.png\": the folder \"no/such\" does not exist", "", true},
+        TBadCase{"ScreenshotOnAFolder", {"--size", "64x36", "--frames", "100000", "--screenshot", "shaders.png"}, 1,
+                 "orrery: Cannot write \"shaders.png\": it is a folder", "folder-in-the-way", true},
+        TBadCase{"FiguresIntoAMissingFolder", {"--benchmark", "100000", "--benchmark-json", "no/such/b.json"}, 1,
+                 "orrery: Cannot write \"no/such/b.json\": the folder \"no/such\" does not exist", "", true},
         TBadCase{"MissingFolder", {"--record", "no/such/clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
                  "Cannot write \"no/such/clip.mp4\": No such file or directory"},
         TBadCase{"TargetIsAFolder", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
@@ -453,7 +496,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "from 1 to 16384"},
         TBadCase{"MissingMusic", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1, "orvel.mp3",
                  "no-music"},
-        TBadCase{"BrokenMusic", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1, "", "broken-music"},
+        TBadCase{"BrokenMusic", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
+                 "orrery: Cannot decode the music file \"orvel.mp3\": it holds no MP3 audio", "broken-music"},
         TBadCase{"WithBenchmark", {"--record", "clip.mp4", "--benchmark", "5"}, 2,
                  "--record and --benchmark cannot be combined"},
         TBadCase{"CrfOutOfRange", {"--record", "clip.mp4", "--crf", "60"}, 2, "from 0 to 51"},

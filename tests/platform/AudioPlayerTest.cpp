@@ -1,6 +1,7 @@
 // The audio player with SDL's disk driver: what would reach the speakers is written to a
 // file, so the test can hear it. Also the file failures that stop start-up.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "assets/writers/Mp3Writer.h"
 #include "platform/AudioPlayer.h"
 #include "platform/Errors.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/ProgramHarness.h"
 
 namespace {
 
@@ -114,18 +116,24 @@ TEST(AudioPlayer, PlaysOnceNotRepeated) {
   EXPECT_LT((LastLoud - FirstLoud) / 4, size_t(44100 * 0.8));
 }
 
-// A file that cannot be played as MP3 raises an error whose text is the audio system's; one
-// that cannot be opened, or is not a file at all, is named in it. A FIFO is refused without
-// waiting for a writer.
+// A file that cannot be opened raises an error whose text is the audio system's, naming it;
+// one that is not a file at all is refused without waiting for a writer; one that opens but
+// holds no MP3 audio, an error in the program's own words that names it (the decoder's own,
+// such as "I am done with this track.", tell a user nothing).
 struct TBadMusicCase {
   const char* Name;
   void (*Make)(const TTempDir& Dir);
-  const char* Says;  // part of the message ("" for any)
+  // What the message must say, the folder's path standing for "DIR"; "" for any message.
+  std::string Said = "";
 };
+
+void PrintTo(const TBadMusicCase& C, std::ostream* Out) { *Out << C.Name; }
+
+const std::string Undecodable = "Cannot decode the music file \"DIR/orvel.mp3\": it holds no MP3 audio";
 
 class BadMusicFile : public ::testing::TestWithParam<TBadMusicCase> {};
 
-TEST_P(BadMusicFile, OpenRaisesTheAudioSystemsMessage) {
+TEST_P(BadMusicFile, OpenRaisesAMessage) {
   TTempDir Dir;
   TScopedEnv Driver("SDL_AUDIODRIVER", "dummy");
   GetParam().Make(Dir);
@@ -140,7 +148,9 @@ TEST_P(BadMusicFile, OpenRaisesTheAudioSystemsMessage) {
     }
   })) << "the player waited for a writer";
   EXPECT_NE(Message, "") << "opened";
-  EXPECT_NE(Message.find(GetParam().Says), std::string::npos) << Message;
+  std::string Said = GetParam().Said;
+  if (const size_t At = Said.find("DIR"); At != std::string::npos) Said.replace(At, 3, Dir.Path());
+  EXPECT_NE(Message.find(Said), std::string::npos) << Message;
   EXPECT_FALSE(Player.IsOpen());
   // The player is usable again with a good file.
   WriteMp3File(Dir.File("good.mp3"), MakeTone(0.2, 440.0));
@@ -158,10 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "orvel.mp3: it is a directory"},
         TBadMusicCase{"Fifo", [](const TTempDir& D) { MakeFifo(D.File("orvel.mp3")); },
                       "orvel.mp3: it is not a regular file"},
-        TBadMusicCase{"Empty", [](const TTempDir& D) { D.Write("orvel.mp3", std::string()); }, ""},
-        TBadMusicCase{"Text", [](const TTempDir& D) {
-                        D.Write("orvel.mp3", std::string(4096, 'x'));
-                      }, ""}),
+        TBadMusicCase{"Empty", [](const TTempDir& D) { D.Write("orvel.mp3", std::string()); }, Undecodable},
+        TBadMusicCase{"Text", [](const TTempDir& D) { D.Write("orvel.mp3", std::string(4096, 'x')); }, Undecodable},
+        // An ID3 tag and nothing after it: the decoder says "I am done with this track."
+        TBadMusicCase{"TagOnly",
+                      [](const TTempDir& D) { D.Write("orvel.mp3", std::string("ID3") + std::string(5000, '\0')); },
+                      Undecodable}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(AudioPlayer, NoDeviceFallsBackToSilentOutput) {
@@ -177,6 +189,54 @@ TEST(AudioPlayer, NoDeviceFallsBackToSilentOutput) {
   EXPECT_EQ(Player.LastError(), "");
   Player.Close();
   EXPECT_EQ(TAudioPlayer::DriverName(), "");
+}
+
+// Runs that only make pictures open the file and no sound device: whatever driver the
+// environment names (here the disk driver, which would write what is played to a file),
+// nothing reaches it.
+TEST(AudioPlayer, SilentOpensNoDeviceAndPlaysNothing) {
+  TTempDir Dir;
+  const std::string Output = Dir.File("played.raw");
+  TScopedEnv Driver("SDL_AUDIODRIVER", "disk");
+  TScopedEnv File("SDL_DISKAUDIOFILE", Output);
+  WriteMp3File(Dir.File("orvel.mp3"), MakeTone(0.2, 440.0));
+  TAudioPlayer Player;
+  Player.SetSilent(true);
+  Player.SetFileName(Dir.File("orvel.mp3"));
+  ASSERT_NO_THROW(Player.Open());
+  EXPECT_TRUE(Player.IsOpen());
+  EXPECT_EQ(TAudioPlayer::DriverName(), "dummy");
+  SDL_Delay(50);
+  Player.Close();
+  EXPECT_FALSE(std::filesystem::exists(Output));
+  // The file's own failures still end the open.
+  Player.SetFileName(Dir.File("missing.mp3"));
+  EXPECT_THROW(Player.Open(), EOrreryError);
+}
+
+// Standard error of this process while Body runs.
+std::string StandardErrorOf(const std::function<void()>& Body) {
+  ::testing::internal::CaptureStderr();
+  Body();
+  return ::testing::internal::GetCapturedStderr();
+}
+
+// ALSA with no sound card writes nine lines of its own ("ALSA lib confmisc.c:855:(parse_card)
+// cannot find card '0'", ...) before SDL gives up on it; only the program's own line may show.
+TEST(AudioPlayer, NoSoundCardGivesOnlyTheProgramsOwnLine) {
+  if (!dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD) && !dlopen("libasound.so.2", RTLD_NOW))
+    GTEST_SKIP() << "libasound is not installed";
+  if (std::filesystem::exists("/proc/asound/cards") &&
+      ReadTextFile("/proc/asound/cards").find("no soundcards") == std::string::npos)
+    GTEST_SKIP() << "this machine has a sound card";
+  TTempDir Dir;
+  TScopedEnv Driver("SDL_AUDIODRIVER", "alsa");
+  WriteMp3File(Dir.File("orvel.mp3"), MakeTone(0.2, 440.0));
+  TAudioPlayer Player;
+  Player.SetFileName(Dir.File("orvel.mp3"));
+  const std::string Said = StandardErrorOf([&] { ASSERT_NO_THROW(Player.Open()); });
+  Player.Close();
+  EXPECT_EQ(Said.find("ALSA lib"), std::string::npos) << Said;
 }
 
 TEST(AudioPlayer, CloseWithNothingOpenDoesNothing) {

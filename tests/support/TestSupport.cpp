@@ -1,10 +1,12 @@
 #include "tests/support/TestSupport.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <condition_variable>
@@ -132,4 +134,21 @@ bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void
   }
   Finish();
   return !Released;
+}
+
+TFileSizeLimit::TFileSizeLimit(unsigned long Bytes) {
+  struct rlimit Limit;
+  getrlimit(RLIMIT_FSIZE, &Limit);
+  OldSoft_ = Limit.rlim_cur;
+  OldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+  Limit.rlim_cur = Bytes;
+  setrlimit(RLIMIT_FSIZE, &Limit);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+  struct rlimit Limit;
+  getrlimit(RLIMIT_FSIZE, &Limit);
+  Limit.rlim_cur = OldSoft_;
+  setrlimit(RLIMIT_FSIZE, &Limit);
+  std::signal(SIGXFSZ, OldSignal_);
 }

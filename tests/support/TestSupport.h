@@ -84,3 +84,17 @@ void MakeSparseFile(const std::string& Path, uint64_t Size);
 // ends the wait (the reader sees an empty pipe), and the result is false once Call has
 // returned: a mend that regresses fails the test instead of hanging the suite.
 bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs = 5000);
+
+// A full disk for this process while it lives: no file may grow beyond Bytes (the file size
+// limit, with the signal it raises ignored, so that a write past it fails with EFBIG).
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(unsigned long Bytes);
+  ~TFileSizeLimit();
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  unsigned long OldSoft_;
+  void (*OldSignal_)(int);
+};
