@@ -9,6 +9,9 @@
 //                                              frames, 3 rounds, 1280x720 and 1920x1080.
 //   bench_record --tour [WxH]                  the whole music's length, recorded once
 //                                              (default 1920x1080), against the 5 minute goal
+//                                              and the 300 MB goal
+//   ... --crf N --preset NAME                  either form: the recordings made with these
+//                                              of the program's options (the defaults without)
 //   bench_record --contact-sheet VIDEO COLUMNS ROWS OUT.jpg
 //                                              COLUMNS x ROWS frames of a recording, evenly
 //                                              spaced from the first to the last, decoded and
@@ -20,7 +23,7 @@
 // each round (their median against the 1.25 goal), the CPU time a frame of both (all
 // threads: on a busy machine it stays near the work while the wall-clock time follows the
 // wait for a core), the file's size, and the PSNR of three decoded frames against
-// --frames k --screenshot at that size (goal: 35 dB and more).
+// --frames k --screenshot at that size (goal: 37 dB and more).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +50,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double RatioGoal = 1.25;
-constexpr double PsnrGoalDb = 35;
+constexpr double PsnrGoalDb = 37;
 constexpr double TourGoalSeconds = 300;
+constexpr double TourGoalMb = 300;
+
 constexpr int RunBoundMs = 60 * 60 * 1000;
 
 // The runs' files (videos, pictures, output) go to a folder of their own, never beside the
@@ -90,6 +95,14 @@ TRun RunOrrery(const std::vector<std::string>& Args) {
   fs::remove(Options.StdoutFile);
   fs::remove(Options.StderrFile);
   return Run;
+}
+
+// --crf and --preset as given to bench_record, passed on to every recording.
+std::vector<std::string> RecordOptions;
+
+TRun Record(std::vector<std::string> Args) {
+  Args.insert(Args.end(), RecordOptions.begin(), RecordOptions.end());
+  return RunOrrery(Args);
 }
 
 double Median(std::vector<double> Values) {
@@ -174,7 +187,7 @@ int MeasureSize(const std::string& Size, int Frames, int Rounds) {
         BenchMs.push_back(BenchmarkMeanMs(Json));
         BenchCpu.push_back(BenchmarkCpuMs(Json));
       } else {
-        const TRun Record = RunOrrery({"--record", Video, "--frames", std::to_string(Frames), "--size", Size});
+        const TRun Record = ::Record({"--record", Video, "--frames", std::to_string(Frames), "--size", Size});
         if (!Check(Record, "--record")) return 1;
         RecordMs.push_back(RecordingMsPerFrame(Record.Stdout));
         RecordCpu.push_back(RecordingCpuMs(Record.Stdout));
@@ -206,15 +219,16 @@ int MeasureSize(const std::string& Size, int Frames, int Rounds) {
 int MeasureTour(const std::string& Size) {
   const int Frames = FramesForMusic("orvel.mp3");
   const std::string Video = ScratchFile("tour.mp4");
-  const TRun Record = RunOrrery({"--record", Video, "--size", Size});
+  const TRun Record = ::Record({"--record", Video, "--size", Size});
   if (!Check(Record, "--record")) return 1;
   // The whole run, start-up and the finished file included.
   const double Seconds = Record.Seconds;
+  const double Mb = double(fs::file_size(Video)) / 1e6;
   std::printf("the whole tour, %d frames at %s: %.0f s (%d min %02d s) from the program's start to "
-              "its end, %.1f MB   goal: <= %.0f s  %s\n",
-              Frames, Size.c_str(), Seconds, int(Seconds) / 60, int(Seconds) % 60,
-              double(fs::file_size(Video)) / 1e6, TourGoalSeconds,
+              "its end   goal: <= %.0f s  %s\n",
+              Frames, Size.c_str(), Seconds, int(Seconds) / 60, int(Seconds) % 60, TourGoalSeconds,
               Seconds <= TourGoalSeconds ? "met" : "NOT MET");
+  std::printf("  file %.1f MB   goal: <= %.0f MB  %s\n", Mb, TourGoalMb, Mb <= TourGoalMb ? "met" : "NOT MET");
   std::printf("%s", Record.Stdout.c_str());
   fs::remove(Video);
   return 0;
@@ -257,6 +271,8 @@ int main(int argc, char** argv) {
                   "usage: bench_record [FRAMES [ROUNDS [WxH ...]]]\n"
                   "       bench_record --tour [WxH]\n"
                   "       bench_record --contact-sheet VIDEO COLUMNS ROWS OUT.jpg\n"
+                  "       --crf N and --preset NAME, before or after the rest, are given to the\n"
+                  "       recordings (the program's defaults without them)\n"
                   "Runs the orrery beside it: --benchmark and --record over the same FRAMES at each\n"
                   "size in turns (default 300 frames, 3 rounds, 1280x720 and 1920x1080), with the\n"
                   "ratio, CPU time a frame, file size and PSNR against its screenshots; --tour\n"
@@ -264,8 +280,16 @@ int main(int argc, char** argv) {
                   "--contact-sheet lays COLUMNS x ROWS frames of VIDEO out as one JPEG (PNG when\n"
                   "OUT ends in .png). Run it in the folder that holds the scene's files\n"
                   "(build/assets), under an X server (--benchmark needs one).\n",
-                  {"--tour", "--contact-sheet"});
-  std::vector<std::string> Args(argv + 1, argv + argc);
+                  {"--tour", "--contact-sheet", "--crf", "--preset"});
+  std::vector<std::string> Args;
+  for (int I = 1; I < argc; ++I) {
+    const std::string Arg = argv[I];
+    if ((Arg == "--crf" || Arg == "--preset") && I + 1 < argc) {
+      RecordOptions.insert(RecordOptions.end(), {Arg, argv[++I]});
+    } else {
+      Args.push_back(Arg);
+    }
+  }
   char Folder[] = "/tmp/bench-record-XXXXXX";
   if (!mkdtemp(Folder)) {
     std::perror("bench_record: mkdtemp");
