@@ -19,13 +19,14 @@ struct TCommandLine {
   std::string BenchmarkJson;   // --benchmark-json FILE (needs --benchmark)
   std::vector<std::string> InspectFiles;  // --inspect FILE...
   std::string Record;          // --record FILE: the tour as a video (.mp4 or .mkv)
-  // --crf N (with --record): the video's quality, 0 (lossless) to 51. At 16 the frames of
+  // --crf N (with --record): the video's quality, 0 (lossless) to 51. At 17 the frames of
   // the tour's first 300 come back at 37 dB or more against the screenshots at 1280 x 720,
   // most of the loss the colour planes' half size.
-  int Crf = 16;
-  // --preset NAME (with --record): x264's speed preset, in x264's own words; faster presets
-  // give larger files for the same quality.
-  std::string Preset = "superfast";
+  int Crf = 17;
+  // --preset NAME (with --record): x264's speed preset, in x264's own words, as x264 defines
+  // it; faster presets give larger files for the same quality. "" when not given: the
+  // recording's own default, "ultrafast" with B-frames (video/VideoModule.h).
+  std::string Preset;
   // --size WxH: the size of every picture the program makes (a window of that size for an
   // interactive run); 0 x 0 when not given.
   int Width = 0, Height = 0;

@@ -142,11 +142,13 @@ class TRecording : public TFrameObserver {
     // machine it stays near what recording costs while the wall-clock time grows with the
     // wait for a core (compare --benchmark's frame CPU time).
     std::printf("  CPU time a frame, all threads: %.1f ms\n", CpuMs / N);
+    const std::string BFrames =
+        Settings.BFrames >= 0 ? " with " + std::to_string(Settings.BFrames) + " B-frames" : "";
     std::printf("  frames held: %d in the encoder's queue (%.1f MB) and %d read-back buffers "
-                "(%.1f MB); x264 preset %s, crf %d, chroma offset %d, %d thread(s)\n",
+                "(%.1f MB); x264 preset %s%s, crf %d, chroma offset %d, %d thread(s)\n",
                 Settings.QueueFrames, Mb(double(Encoder_.QueueBytes())),
                 Reader_.UsesPixelBuffers() ? TFrameReader::BufferCount : 1,
-                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), Settings.Crf, Settings.ChromaQpOffset, Settings.Threads);
+                Mb(double(Reader_.BufferBytes())), Settings.Preset.c_str(), BFrames.c_str(), Settings.Crf, Settings.ChromaQpOffset, Settings.Threads);
     if (Figures.NormalPriorityFromFrame > 0)
       std::printf("  the encoder left the lowest priority at frame %d: other programs kept the "
                   "machine busy\n",
@@ -213,7 +215,10 @@ int RecordVideo(TForm1& Form1, const TCommandLine& Command) {
   Settings.Width = Form1.ClientWidth();
   Settings.Height = Form1.ClientHeight();
   Settings.Crf = Command.Crf;
-  Settings.Preset = Command.Preset;
+  if (!Command.Preset.empty()) {
+    Settings.Preset = Command.Preset;
+    Settings.BFrames = -1;
+  }
   Settings.SoundFile = Form1.MediaPlayer1.FileName();
   std::unique_ptr<TVideoEncoder> Encoder;
   int Frames = Command.Frames;

@@ -15,14 +15,16 @@
 struct TVideoSettings {
   std::string FileName;          // ends in ".mp4" or ".mkv"
   int Width = 0, Height = 0;     // both even (yuv420p)
-  int Crf = 16;                  // x264's constant rate factor, 0 (lossless) to 51
+  int Crf = 17;                  // x264's constant rate factor, 0 (lossless) to 51
   // x264's speed. On two cores the rasteriser's threads and x264 share the machine, so
-  // every millisecond x264 spends is taken from the frames. "superfast" is the fastest preset
-  // with arithmetic coding: at crf 16 its files are a third of "ultrafast"'s at crf 14 (52
-  // against 151 kB a frame at 1280 x 720) for frames as close to the screenshots (37.6 dB
-  // against 37.8), and "ultrafast" reaches that size only at a PSNR under 36 dB. "veryfast"
-  // and slower spend their extra time on psycho-visual choices that lower the PSNR.
-  std::string Preset = "superfast";
+  // every millisecond x264 spends is taken from the frames: "ultrafast", the quickest.
+  std::string Preset = "ultrafast";
+  // B-frames between reference frames, -1 for the preset's own choice. The tour's camera
+  // glides, so a frame is mostly its neighbours' average: three B-frames make "ultrafast"'s
+  // files less than half as large for the same PSNR at almost no cost (the encoder's CPU time
+  // at 1280 x 720 about 6 ms a frame either way), where "superfast", as small, costs twice
+  // the encoder's time (its arithmetic coding most of it).
+  int BFrames = 3;
   std::string Tune;              // x264's tune, "" for none
   // Chroma quantised this much finer than luma. The colour is stored at half size and the
   // picture is judged in RGB, where red and blue lean on it: -6 lifts the frames of the tour
@@ -73,7 +75,7 @@ class IVideoWriter {
 struct TVideoModule {
   // Raised whenever the layout of this table, the writer or TVideoSettings changes, so a
   // stale module left beside a new program is refused instead of misread.
-  static constexpr int CurrentVersion = 2;
+  static constexpr int CurrentVersion = 3;
   int Version;
   // Both throw EOrreryError as TVideoEncoder's constructor and SoundDurationSeconds say.
   IVideoWriter* (*OpenWriter)(const TVideoSettings& Settings);

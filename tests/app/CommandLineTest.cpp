@@ -24,10 +24,10 @@ struct TCase {
   std::map<int, std::string> Shots;
   std::string Record;
   int Width = 0, Height = 0;
-  int Crf = 16;
+  int Crf = 17;
   std::string Said;  // for a usage error: part of its text
   std::string Data;
-  std::string Preset = "superfast";
+  std::string Preset;
 };
 
 void PrintTo(const TCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -162,44 +162,44 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"Crf51", {"--record", "a.mp4", "--crf", "51"}, A::Run, 0, "", 0, "", {}, {}, "a.mp4", 0, 0, 51},
         TCase{"RecordUnknownExtension", {"--record", "tour.avi"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0,
               20, ".mp4, .mkv"},
-        TCase{"RecordNoExtension", {"--record", "tour"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, ".mp4"},
+        TCase{"RecordNoExtension", {"--record", "tour"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17, ".mp4"},
         TCase{"RecordMissingFile", {"--record"}, A::UsageError},
         TCase{"RecordTwice", {"--record", "a.mp4", "--record", "b.mp4"}, A::UsageError},
         TCase{"RecordWithBenchmark", {"--record", "a.mp4", "--benchmark", "10"}, A::UsageError, 0, "", 0, "", {},
-              {}, "", 0, 0, 16, "--record and --benchmark"},
+              {}, "", 0, 0, 17, "--record and --benchmark"},
         TCase{"RecordWithInspect", {"--inspect", "a.3ds", "--record", "a.mp4"}, A::UsageError},
         TCase{"RecordOddSize", {"--record", "a.mp4", "--size", "321x180"}, A::UsageError, 0, "", 0, "", {}, {}, "",
-              0, 0, 16, "try 322x180"},
+              0, 0, 17, "try 322x180"},
         TCase{"RecordOddHeight", {"--size", "320x181", "--record", "a.mkv"}, A::UsageError, 0, "", 0, "", {}, {},
-              "", 0, 0, 16, "try 320x182"},
-        TCase{"CrfWithoutRecord", {"--crf", "20"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "--crf needs --record"},
+              "", 0, 0, 17, "try 320x182"},
+        TCase{"CrfWithoutRecord", {"--crf", "20"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17, "--crf needs --record"},
         TCase{"CrfTooHigh", {"--record", "a.mp4", "--crf", "52"}, A::UsageError},
         // x264's presets, in its own words.
         TCase{"Preset", {"--record", "a.mp4", "--preset", "veryslow"}, A::Run, 0, "", 0, "", {}, {}, "a.mp4", 0,
-              0, 16, "", "", "veryslow"},
+              0, 17, "", "", "veryslow"},
         TCase{"PresetUnknown", {"--record", "a.mp4", "--preset", "quick"}, A::UsageError, 0, "", 0, "", {}, {}, "",
-              0, 0, 16, "ultrafast, superfast"},
+              0, 0, 17, "ultrafast, superfast"},
         TCase{"PresetCapitalised", {"--record", "a.mp4", "--preset", "Medium"}, A::UsageError},
-        TCase{"PresetWithoutRecord", {"--preset", "fast"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16,
+        TCase{"PresetWithoutRecord", {"--preset", "fast"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17,
               "--preset needs --record"},
         TCase{"CrfNegative", {"--record", "a.mp4", "--crf", "-1"}, A::UsageError},
         TCase{"CrfLeadingZero", {"--record", "a.mp4", "--crf", "00"}, A::UsageError},
-        TCase{"SizeZero", {"--size", "0x0"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "from 1 to"},
+        TCase{"SizeZero", {"--size", "0x0"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17, "from 1 to"},
         TCase{"SizeZeroHeight", {"--size", "640x0"}, A::UsageError},
         TCase{"SizeNoX", {"--size", "640"}, A::UsageError},
         TCase{"SizeTrailingJunk", {"--size", "640x360x2"}, A::UsageError},
         TCase{"SizeUpperX", {"--size", "640X360"}, A::UsageError},
-        TCase{"SizeTooLarge", {"--size", "16385x100"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "16384"},
+        TCase{"SizeTooLarge", {"--size", "16385x100"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17, "16384"},
         TCase{"SizeLargest", {"--size", "16384x2"}, A::Run, 0, "", 0, "", {}, {}, "", 16384, 2},
         TCase{"SizeTwice", {"--size", "64x64", "--size", "32x32"}, A::UsageError},
         TCase{"SizeMissing", {"--size"}, A::UsageError},
         // Where the scene's files are read from.
-        TCase{"Data", {"--data", "../scene", "--frames", "3"}, A::Run, 3, "", 0, "", {}, {}, "", 0, 0, 16, "",
+        TCase{"Data", {"--data", "../scene", "--frames", "3"}, A::Run, 3, "", 0, "", {}, {}, "", 0, 0, 17, "",
               "../scene"},
-        TCase{"DataWithEquals", {"--data=/opt/scene/"}, A::Run, 0, "", 0, "", {}, {}, "", 0, 0, 16, "",
+        TCase{"DataWithEquals", {"--data=/opt/scene/"}, A::Run, 0, "", 0, "", {}, {}, "", 0, 0, 17, "",
               "/opt/scene/"},
-        TCase{"DataMissing", {"--data"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "--data needs a folder"},
-        TCase{"DataEmpty", {"--data="}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 16, "--data needs a folder"},
+        TCase{"DataMissing", {"--data"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17, "--data needs a folder"},
+        TCase{"DataEmpty", {"--data="}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17, "--data needs a folder"},
         TCase{"DataTwice", {"--data", "a", "--data", "b"}, A::UsageError},
         TCase{"DataWithInspect", {"--inspect", "a.3ds", "--data", "d"}, A::UsageError}),
     [](const auto& Info) { return std::string(Info.param.Name); });

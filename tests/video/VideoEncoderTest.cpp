@@ -83,6 +83,37 @@ int Record(const TVideoSettings& Settings, int Frames) {
   return Encoder.Finish();
 }
 
+// The preset and the B-frames reach x264: the default, "ultrafast" with B-frames, makes a
+// stream that reorders its frames, x264's own "ultrafast" one that does not, and a preset
+// that has B-frames of its own keeps them.
+struct TEncoderChoice {
+  const char* Name;
+  std::string Preset;
+  int BFrames;
+  bool Reorders;
+};
+
+void PrintTo(const TEncoderChoice& Choice, std::ostream* Out) { *Out << Choice.Name; }
+
+class VideoEncoderChoices : public ::testing::TestWithParam<TEncoderChoice> {};
+
+TEST_P(VideoEncoderChoices, ReachTheEncoder) {
+  TTempDir Dir;
+  TVideoSettings Settings = SettingsFor(Dir.File("clip.mp4"));
+  Settings.Preset = GetParam().Preset;
+  Settings.BFrames = GetParam().BFrames;
+  ASSERT_EQ(Record(Settings, 12), 12);
+  const TVideoFileInfo Info = ProbeVideoFile(Settings.FileName);
+  ASSERT_EQ(Info.FramePts.size(), 12u);
+  EXPECT_EQ(Info.ReorderDepth > 0, GetParam().Reorders) << Info.ReorderDepth;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, VideoEncoderChoices,
+                         ::testing::Values(TEncoderChoice{"Default", TVideoSettings().Preset, TVideoSettings().BFrames, true},
+                                           TEncoderChoice{"X264sOwnUltrafast", "ultrafast", -1, false},
+                                           TEncoderChoice{"SuperfastKeepsItsOwn", "superfast", -1, true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 class VideoEncoderFormats : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(VideoEncoderFormats, WritesFramesAndSoundInStepReadBack) {
@@ -307,6 +338,12 @@ TEST(VideoEncoder, StarvedEncoderMovesToTheNormalPriority) {
   Settings.FileName = Dir.File("clip.mkv");
   Settings.Width = 1280;
   Settings.Height = 720;
+  // Each frame encoded as it comes, at a cost that needs the core: x264's own "ultrafast" at
+  // crf 14. B-frames or a look-ahead would hold the frames back and do their work in
+  // Finish, where nobody waits for a buffer.
+  Settings.Preset = "ultrafast";
+  Settings.BFrames = -1;
+  Settings.Crf = 14;
   TRgbImage Noise{Settings.Width, Settings.Height, std::vector<uint8_t>(size_t(Settings.Width) * Settings.Height * 3)};
   std::mt19937 Random(5);
   for (uint8_t& Byte : Noise.Pixels) Byte = static_cast<uint8_t>(Random());
@@ -314,7 +351,9 @@ TEST(VideoEncoder, StarvedEncoderMovesToTheNormalPriority) {
 
   std::atomic<bool> Busy{true};
   std::vector<std::thread> Spinners;
-  for (unsigned I = 0; I < std::max(2u, std::thread::hardware_concurrency()); ++I)
+  // Four busy threads a core: with one a core the scheduler still left a thread at nice 19
+  // enough of a share now and then that no wait grew long.
+  for (unsigned I = 0; I < 4 * std::max(2u, std::thread::hardware_concurrency()); ++I)
     Spinners.emplace_back([&Busy] {
       while (Busy) {
       }

@@ -28,6 +28,7 @@ TPictureEncoder::TPictureEncoder(const TVideoSettings& Settings, TVideoMuxer& Mu
   Codec_->color_range = AVCOL_RANGE_MPEG;
   Codec_->chroma_sample_location = AVCHROMA_LOC_CENTER;
   Codec_->flags |= Muxer.CodecFlags();
+  if (Settings.BFrames >= 0) Codec_->max_b_frames = Settings.BFrames;
   AVDictionary* Options = nullptr;
   av_dict_set(&Options, "preset", Settings.Preset.c_str(), 0);
   av_dict_set(&Options, "crf", std::to_string(Settings.Crf).c_str(), 0);

@@ -51,6 +51,7 @@ TVideoFileInfo ProbeVideoFile(const std::string& FileName) {
     Info.ChromaLocation = Name(av_chroma_location_name(Video->codecpar->chroma_location));
     Info.Width = Video->codecpar->width;
     Info.Height = Video->codecpar->height;
+    Info.ReorderDepth = Video->codecpar->video_delay;
     Info.TimeBaseNum = Video->time_base.num;
     Info.TimeBaseDen = Video->time_base.den;
     Info.FrameRateNum = Video->avg_frame_rate.num;

@@ -19,6 +19,7 @@ struct TVideoFileInfo {
   // the range ("tv": limited) and where each 2 x 2 block's colour sits.
   std::string ColourMatrix, ColourPrimaries, ColourTransfer, ColourRange, ChromaLocation;
   int Width = 0, Height = 0;
+  int ReorderDepth = 0;            // frames a decoder holds back to reorder: 0 without B-frames
   int TimeBaseNum = 0, TimeBaseDen = 0;  // the video stream's time base
   int FrameRateNum = 0, FrameRateDen = 0;  // its average frame rate
   std::vector<int64_t> FramePts;   // every video packet's time stamp, in display order
