@@ -7,8 +7,9 @@
 // and this bias makes it round down instead, to the finer of the two levels around it. A
 // pixel then covers one to two texels of its level, which bilinear filtering still averages,
 // and the picture stays as sharp as the texture allows. One level sampled costs a software
-// rasteriser no more than plain linear filtering did; two levels blended (trilinear) are a
-// little steadier still, but cost it about a fifth more of the whole frame at 1920 x 1080.
+// rasteriser about 4 % of the whole frame at 1920 x 1080 over plain linear filtering (it works
+// out the level for each block of pixels); two levels blended (trilinear) are a little
+// steadier still, but cost it about a fifth more.
 constexpr float MipmapLodBias = -0.5f;
 
 // Sets the bound 2D texture's filters: linear magnification; minification bilinear in one
