@@ -10,6 +10,8 @@
 #include <jpeglib.h>  // after <cstdio>: it uses FILE and size_t without including them
 #include <png.h>
 
+#include "platform/JpegErrorExit.h"
+
 std::vector<uint8_t> EncodePng(int Width, int Height, int Channels, const uint8_t* PixelsTopDown) {
   if (Channels != 3 && Channels != 4) throw std::invalid_argument("PNG: 3 or 4 channels");
   if (Width < 1 || Width > 65535 || Height < 1 || Height > 65535)
@@ -33,29 +35,15 @@ std::vector<uint8_t> EncodePng(int Width, int Height, int Channels, const uint8_
 
 namespace {
 
-// libjpeg's default error exit ends the process; this one jumps back to EncodeJpeg with the
-// message kept, so the failure becomes an exception outside libjpeg's C frames.
-struct TWriterError {
-  jpeg_error_mgr Manager;
-  std::jmp_buf Jump;
-  char Message[JMSG_LENGTH_MAX];
-};
-
-void WriterErrorExit(j_common_ptr Info) {
-  TWriterError* Error = reinterpret_cast<TWriterError*>(Info->err);
-  Info->err->format_message(Info, Error->Message);
-  std::longjmp(Error->Jump, 1);
-}
-
 // Encodes into a malloc'ed block; no C++ object with a destructor lives in this frame, so
-// the longjmp above may leave it.
+// JpegErrorExit's longjmp may leave it.
 bool EncodeRaw(int Width, int Height, int Channels, const uint8_t* Pixels,
                const TJpegOptions& Options, unsigned char** Block, unsigned long* Size,
                char* Message) {
   jpeg_compress_struct Info;
-  TWriterError Error;
+  TJpegError Error;
   Info.err = jpeg_std_error(&Error.Manager);
-  Error.Manager.error_exit = WriterErrorExit;
+  Error.Manager.error_exit = JpegErrorExit;
   Error.Message[0] = 0;
   if (setjmp(Error.Jump)) {
     jpeg_destroy_compress(&Info);

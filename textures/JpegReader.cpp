@@ -7,6 +7,8 @@
 
 #include <jpeglib.h>
 
+#include "platform/JpegErrorExit.h"
+
 namespace {
 
 // Even a constant picture costs a JPEG stream some bits per 8 x 8 block; no real file
@@ -14,20 +16,8 @@ namespace {
 // refused before the decoder or this reader allocates the picture.
 constexpr uint64_t MaxPixelsPerFileByte = 4096;
 
-// libjpeg's default error exit ends the process. This one keeps the message and jumps back
-// to the stage that was running; warnings (corrupt but decodable data) stay silent.
-struct TReaderError {
-  jpeg_error_mgr Manager;
-  std::jmp_buf Jump;
-  char Message[JMSG_LENGTH_MAX];
-};
-
-void ReaderErrorExit(j_common_ptr Info) {
-  TReaderError* Error = reinterpret_cast<TReaderError*>(Info->err);
-  Info->err->format_message(Info, Error->Message);
-  std::longjmp(Error->Jump, 1);
-}
-
+// Errors jump back to the stage that was running (JpegErrorExit); warnings (corrupt but
+// decodable data) stay silent.
 void ReaderEmitMessage(j_common_ptr Info, int Level) {
   if (Level < 0) ++Info->err->num_warnings;
 }
@@ -36,7 +26,7 @@ void ReaderEmitMessage(j_common_ptr Info, int Level) {
 // file; past the limit the decode stops as a fatal error would, with its own reason.
 struct TScanLimit {
   jpeg_progress_mgr Manager;
-  TReaderError* Error;
+  TJpegError* Error;
   volatile bool Passed;
 };
 
@@ -58,11 +48,11 @@ enum class TStage { Header, Checked, Decoded };
 // picture was not decoded, Decoded when done.
 TStage RunDecoder(const uint8_t* Data, size_t Size, const TImageLimits& Limits, TJpegResult& Result) {
   jpeg_decompress_struct Info;
-  TReaderError Error;
+  TJpegError Error;
   TScanLimit ScanLimit;
   volatile TStage Stage = TStage::Header;
   Info.err = jpeg_std_error(&Error.Manager);
-  Error.Manager.error_exit = ReaderErrorExit;
+  Error.Manager.error_exit = JpegErrorExit;
   Error.Manager.emit_message = ReaderEmitMessage;
   Error.Message[0] = 0;
   ScanLimit.Manager = jpeg_progress_mgr();
