@@ -198,7 +198,10 @@ void AddBox(TMeshObject& Object, const TVec3& Min, const TVec3& Max, double Texe
             const std::vector<int>& Omit) {
   const double Lo[3] = {Min.X, Min.Y, Min.Z};
   const double Hi[3] = {Max.X, Max.Y, Max.Z};
-  for (int Face = 0; Face < 6; ++Face) {
+  // The upper face first and the lower last: the camera's tour looks at the table from above
+  // its top, so the depth test then skips the pixels of a board's underside, which lie behind
+  // its upper face, instead of shading them and painting the upper face over them.
+  for (int Face : {5, 0, 1, 2, 3, 4}) {
     if (std::find(Omit.begin(), Omit.end(), Face) != Omit.end()) continue;
     const int Axis = Face / 2;
     const bool Positive = Face % 2 == 1;

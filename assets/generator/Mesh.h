@@ -105,6 +105,7 @@ void AddTube(TMeshObject& Object, const std::vector<TSweepPoint>& Path, int Side
 
 // An axis-aligned box, four vertices a face, so each face is shaded flat. The map is laid on
 // each face in TexelsPerUnit, the grain (u) along the face's longer side. Faces listed in
-// Omit (-x, +x, -y, +y, -z, +z as 0..5) are left out.
+// Omit (-x, +x, -y, +y, -z, +z as 0..5) are left out. The faces go out upper (+z) first,
+// then the sides, then the lower (-z).
 void AddBox(TMeshObject& Object, const TVec3& Min, const TVec3& Max, double TexelsPerUnit,
             const std::vector<int>& Omit = {});

@@ -352,6 +352,36 @@ TEST_F(GeneratedAssets, TableStandsOnTheFloorAndTheTeapotOnTheTable) {
     ASSERT_GT(Dot(Loaded(Shell.Vertices[i]) - Body, Loaded(Shell.Normals[i])), 0.0) << "vertex " << i;
 }
 
+// The tour sees the table from above: the top board's upper face must reach GL before its
+// underside, or the underside's pixels (as many as the top's) are shaded before the top covers
+// them, which costs a fifth of the frame.
+TEST_F(GeneratedAssets, TheTableTopIsSentBeforeItsUnderside) {
+  const auto Table = Load("stol.3ds");
+  const T3DObject* Top = nullptr;
+  for (const auto& Object : Table->Objects)
+    if (Object->Name == "TableTop") Top = Object.get();
+  ASSERT_NE(Top, nullptr);
+  double Upper = -1e9, Lower = 1e9;
+  for (const TVector3& V : Top->Vertices) {
+    Upper = std::max(Upper, InWorld(V, TablePlacement).Z);
+    Lower = std::min(Lower, InWorld(V, TablePlacement).Z);
+  }
+  int LastUpperFace = -1, FirstLowerFace = -1;
+  for (size_t i = 0; i < Top->Faces.size(); ++i) {
+    const TFace& F = Top->Faces[i];
+    double Highest = -1e9, Lowest = 1e9;
+    for (int32_t K : {F.A, F.B, F.C}) {
+      Highest = std::max(Highest, InWorld(Top->Vertices[static_cast<size_t>(K)], TablePlacement).Z);
+      Lowest = std::min(Lowest, InWorld(Top->Vertices[static_cast<size_t>(K)], TablePlacement).Z);
+    }
+    if (Lowest == Upper) LastUpperFace = static_cast<int>(i);
+    if (Highest == Lower && FirstLowerFace < 0) FirstLowerFace = static_cast<int>(i);
+  }
+  ASSERT_GE(LastUpperFace, 0);
+  ASSERT_GE(FirstLowerFace, 0);
+  EXPECT_LT(LastUpperFace, FirstLowerFace);
+}
+
 // The second teapot is placed 40 units above the first: something on the table carries it.
 // Under its spin axis the highest surface of the table model is its floor, and that surface
 // is wide enough to hold the teapot's body.
