@@ -13,6 +13,10 @@
 // - Light-giving texels (the sun's) carry alpha 1 to 4 of 255; every other texture more.
 //   The sun is not lit: it shines, darker and redder towards its limb, where the faculae
 //   (its brightest grains) stand out. Its outline is the true sphere's (see textureComb.vert).
+//
+// A software rasteriser (llvmpipe) runs every branch below for every pixel, masked rather
+// than skipped, so each pixel pays for all of them: the branches share what they can (the
+// eye ray), and the lighting scales its two cosines rather than normalising whole vectors.
 uniform sampler2D Texture;
 
 varying vec2 TexCoord;
@@ -55,13 +59,16 @@ void main()
         return;
     }
 
+    // From the eye towards this point: the sun's eye ray, and the lit surface's view reversed.
+    vec3 Ray = normalize(EyePosition);
+
     if (Textured && Texel.a < LightAlphaBelow) {
         // The eye ray through this pixel against the sphere about the model's origin. Reach
         // is the square of half the chord the ray cuts from the sphere, so sqrt(Reach) over
         // the radius is the cosine between the ray and the surface normal where it enters:
         // the view angle without working out the point or its normal.
         vec3 Centre = gl_ModelViewMatrix[3].xyz;
-        float B = dot(normalize(EyePosition), Centre);
+        float B = dot(Ray, Centre);
         float Reach = B * B - dot(Centre, Centre) + BodyRadius * BodyRadius;
         if (Reach < 0.0)
             discard;
@@ -70,17 +77,18 @@ void main()
     }
 
     vec3 Albedo = Textured ? Texel.rgb : VertexColor.rgb;
-    vec3 N = normalize(EyeNormal);
-    // A mirroring view turns front faces clockwise on screen: they are still front faces.
-    if (gl_FrontFacing != (Handedness > 0.0))
-        N = -N;
+    // Blinn-Phong with the normal N = Facing * EyeNormal / |EyeNormal| and the half vector
+    // H = Halfway / |Halfway|, their lengths applied to the cosines. A mirroring view turns
+    // front faces clockwise on screen: they are still front faces.
+    float Facing = gl_FrontFacing == (Handedness > 0.0) ? 1.0 : -1.0;
+    float NormalScale = Facing * inversesqrt(dot(EyeNormal, EyeNormal));
     vec3 L = normalize(gl_LightSource[0].position.xyz);
-    vec3 V = normalize(-EyePosition);
-    vec3 H = normalize(L + V);
-    float Diffuse = max(dot(N, L), 0.0);
+    vec3 Halfway = L - Ray;
+    float Diffuse = max(dot(EyeNormal, L) * NormalScale, 0.0);
+    float CosHalf = dot(EyeNormal, Halfway) * NormalScale * inversesqrt(dot(Halfway, Halfway));
     float Specular = 0.0;
     if (Diffuse > 0.0)
-        Specular = pow(max(dot(N, H), 1.0e-4), max(gl_FrontMaterial.shininess, 1.0));
+        Specular = pow(max(CosHalf, 1.0e-4), max(gl_FrontMaterial.shininess, 1.0));
 
     vec3 Light = AmbientShare * gl_LightSource[0].ambient.rgb
                + DiffuseShare * Diffuse * gl_LightSource[0].diffuse.rgb;
