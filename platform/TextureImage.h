@@ -7,9 +7,10 @@
 // and this bias makes it round down instead, to the finer of the two levels around it. A
 // pixel then covers one to two texels of its level, which bilinear filtering still averages,
 // and the picture stays as sharp as the texture allows. One level sampled costs a software
-// rasteriser about 4 % of the whole frame at 1920 x 1080 over plain linear filtering (it works
-// out the level for each block of pixels); two levels blended (trilinear) are a little
-// steadier still, but cost it about a fifth more.
+// rasteriser about 7 % of the whole frame at 1920 x 1080 over plain linear filtering (it works
+// out the level for each block of pixels, and a bias takes it off its cheapest way of doing
+// so); two levels blended (trilinear) are a little steadier still, but cost it about a fifth
+// more.
 constexpr float MipmapLodBias = -0.5f;
 
 // Sets the bound 2D texture's filters: linear magnification; minification bilinear in one
