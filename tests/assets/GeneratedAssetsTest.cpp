@@ -366,14 +366,14 @@ TEST_F(GeneratedAssets, TheTableTopIsSentBeforeItsUnderside) {
     Upper = std::max(Upper, InWorld(V, TablePlacement).Z);
     Lower = std::min(Lower, InWorld(V, TablePlacement).Z);
   }
+  const auto Height = [&](int32_t K) {
+    return InWorld(Top->Vertices[static_cast<size_t>(K)], TablePlacement).Z;
+  };
   int LastUpperFace = -1, FirstLowerFace = -1;
   for (size_t i = 0; i < Top->Faces.size(); ++i) {
     const TFace& F = Top->Faces[i];
-    double Highest = -1e9, Lowest = 1e9;
-    for (int32_t K : {F.A, F.B, F.C}) {
-      Highest = std::max(Highest, InWorld(Top->Vertices[static_cast<size_t>(K)], TablePlacement).Z);
-      Lowest = std::min(Lowest, InWorld(Top->Vertices[static_cast<size_t>(K)], TablePlacement).Z);
-    }
+    const double Highest = std::max({Height(F.A), Height(F.B), Height(F.C)});
+    const double Lowest = std::min({Height(F.A), Height(F.B), Height(F.C)});
     if (Lowest == Upper) LastUpperFace = static_cast<int>(i);
     if (Highest == Lower && FirstLowerFace < 0) FirstLowerFace = static_cast<int>(i);
   }
