@@ -5,7 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
-#include "render/Scene.h"
+#include "scene/Bodies.h"
 #include "render/Shaders.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +30,7 @@ std::string MissingFilesNote(const std::string& Where) {
 
 std::vector<std::string> SceneFileNames() {
   std::vector<std::string> Names = {"orvel.mp3", "wallpaper.bmp", "parkety.bmp"};
-  Names.insert(Names.end(), std::begin(ModelFiles), std::end(ModelFiles));
+  for (int Slot = 0; Slot < ModelCount; ++Slot) Names.push_back(ModelFile(Slot));
   Names.insert(Names.end(), std::begin(VertexShaderFiles), std::end(VertexShaderFiles));
   Names.insert(Names.end(), std::begin(FragmentShaderFiles), std::end(FragmentShaderFiles));
   return Names;

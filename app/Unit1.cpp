@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/CameraInput.h"
+#include "scene/CameraInput.h"
 #include "app/FrameChecks.h"
 #include "app/Music.h"
 #include "platform/GLEntryPoints.h"
@@ -103,7 +103,7 @@ void TForm1::Timer1Timer() {
     else SwapGLBuffers(DC);
   };
   // The camera's tour step, the three passes and the present.
-  RenderFrame(ClientWidth_, ClientHeight_, Hooks);
+  RenderNextFrame(ClientWidth_, ClientHeight_, Hooks);
   if (Options_.CheckGLErrors) CheckFrameEnd(SceneMotion.FrameCount);
 }
 

@@ -97,7 +97,7 @@ void ReportWholeFrames() {
     GL.glFinish();
     const auto Start = Mark = MonotonicNow();
     const double CpuStart = CpuMark = ProcessCpuMilliseconds();
-    RenderFrame(Width, Height, Hooks);
+    RenderNextFrame(Width, Height, Hooks);
     GL.glFinish();
     Times.push_back(MsSince(Start));
     CpuTimes.push_back(ProcessCpuMilliseconds() - CpuStart);

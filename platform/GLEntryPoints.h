@@ -23,7 +23,7 @@
   X(glScissor) X(glPixelStorei) X(glReadPixels) X(glDepthFunc) X(glDepthMask)              \
   X(glColorMask) X(glHint)                                                                 \
   /* matrices */ X(glMatrixMode) X(glLoadIdentity) X(glPushMatrix) X(glPopMatrix)          \
-  X(glTranslatef) X(glRotatef) X(glRotated) X(glScalef) X(glLoadMatrixf) X(glMultMatrixf)  \
+  X(glTranslatef) X(glRotatef) X(glRotated) X(glScalef) X(glLoadMatrixf) X(glLoadMatrixd) X(glMultMatrixf)  \
   X(glOrtho)                                                                               \
   /* geometry */ X(glBegin) X(glEnd) X(glVertex3f) X(glVertex3i) X(glVertex3fv)           \
   X(glVertex2f) X(glNormal3f) X(glNormal3fv) X(glTexCoord2f) X(glTexCoord2s)              \

@@ -1,9 +1,9 @@
 #include "render/CompositePass.h"
 
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/GlowTiles.h"
 #include "render/Scene.h"
-#include "render/SceneState.h"
 #include "render/TexelPassThrough.h"
 
 namespace {
@@ -14,10 +14,10 @@ namespace {
 void DrawOverlayQuads() {
   if (SceneProgramCurrent()) {
     // The same colours as the program's pass-through, without its lighting's cost.
-    const bool Texturing = GL.glIsEnabled(GL_TEXTURE_2D);
-    GL.glEnable(GL_TEXTURE_2D);
+    const bool Texturing = PassNotes.State.Texture2D;
+    SetTexture2D(true);
     DrawTexelsPassedThrough(DrawGlowOverlay);
-    if (!Texturing) GL.glDisable(GL_TEXTURE_2D);
+    if (!Texturing) SetTexture2D(false);
   } else {
     DrawGlowOverlay();
   }
@@ -30,27 +30,27 @@ void AddGlow(void (*DrawQuads)()) {
   // against the scene.
   GL.glEnable(GL_BLEND);
   GL.glBlendFunc(GL_ONE, GL_ONE);
-  GL.glBindTexture(GL_TEXTURE_2D, SceneResources.BloomTexture);
+  BindTexture2D(SceneResources.BloomTexture);
   GL.glDisable(GL_DEPTH_TEST);
   DrawQuads();
   GL.glDisable(GL_BLEND);
   GL.glEnable(GL_DEPTH_TEST);
 }
 
-void DrawLitScene() {
-  GL.glUseProgram(SceneResources.TextureCombProgram);
-  DrawScene();
+void DrawLitScene(const TSceneDraw& Scene) {
+  UseProgram(Scene.Program);
+  DrawSceneView(Scene);
 }
 
 void AddSceneGlow() { AddGlow(DrawOverlayQuads); }
 
-void DrawSecondTeapot() {
-  GL.glUseProgram(SceneResources.TextureCombSphereProgram);
-  DrawTeapot2();
+void DrawSecondTeapot(const TModelDraw& Teapot) {
+  UseProgram(TProgramId::TextureCombSphere);
+  DrawModelView(Teapot);
 }
 
-void CompositePass() {
-  DrawLitScene();
+void CompositePass(const TCompositeDraw& Composite) {
+  DrawLitScene(Composite.Scene);
   AddSceneGlow();
-  DrawSecondTeapot();
+  DrawSecondTeapot(Composite.SecondTeapot);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/FullScreenQuad.h"
 #include "render/RenderTargets.h"
 #include "render/SceneState.h"
@@ -70,7 +71,7 @@ void FindGlowTiles() {
   TGlowTileFindings& Findings = PassNotes.GlowTiles;
   std::vector<uint8_t>& Texels = Findings.Texels;
   Texels.resize(static_cast<std::size_t>(BloomTextureSize) * BloomTextureSize * 3);
-  GL.glBindTexture(GL_TEXTURE_2D, SceneResources.BloomTexture);
+  BindTexture2D(SceneResources.BloomTexture);
   // Rows of 768 bytes meet any pack alignment.
   GL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
 
@@ -81,16 +82,10 @@ void FindGlowTiles() {
 }
 
 bool BlackGlowAddsNothing() {
-  GLint Program = 0;
-  GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Program);
-  if (Program != 0) return false;
-  if (!GL.glIsEnabled(GL_TEXTURE_2D) || GL.glIsEnabled(GL_TEXTURE_CUBE_MAP)) return false;
-  if (GL.glIsEnabled(GL_TEXTURE_GEN_S) || GL.glIsEnabled(GL_TEXTURE_GEN_T) ||
-      GL.glIsEnabled(GL_TEXTURE_GEN_Q))
-    return false;
-  GLint Mode = 0;
-  GL.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &Mode);
-  return Mode == GL_MODULATE || Mode == GL_REPLACE;
+  // Cube mapping, coordinate generation and any texture environment mode but GL_MODULATE are
+  // switched on only inside the draws that need them and off again before they return, so
+  // at an overlay only the program and 2D texturing are in question.
+  return PassNotes.State.CurrentProgram == 0 && PassNotes.State.Texture2D;
 }
 
 void DrawGlowOverlay() {

@@ -15,9 +15,9 @@ void FindGlowTiles();
 void DrawGlowTiles();
 
 // True when a black texel of the bound 2D texture adds nothing under the GL state in effect
-// now: the fixed-function pipeline (program 0) texturing from the 2D target in GL_MODULATE or
-// GL_REPLACE mode, cube mapping and coordinate generation off; so also inside
-// DrawTexelsPassedThrough. Under a program nothing says what a black texel gives: a blur
+// now, as the backend set it: the fixed-function pipeline (program 0) texturing from the 2D
+// target in GL_MODULATE or GL_REPLACE mode, cube mapping and coordinate generation off; so
+// also inside DrawTexelsPassedThrough. Under a program nothing says what a black texel gives: a blur
 // spreads the light past the tiles' edges, the teapot's glaze adds colour of its own.
 bool BlackGlowAddsNothing();
 

@@ -7,6 +7,7 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/LoadFailures.h"
 #include "platform/TextureImage.h"
+#include "render/DrawState.h"
 #include "render/SceneState.h"
 #include "render/TexelPassThrough.h"
 
@@ -112,27 +113,24 @@ void BuildRoom() {
 void LeaveStateOfRoom() {
   if (SceneResources.RoomList == 0) return;
   // Kept beside the list: what it binds last, switches last and sends last.
-  GL.glBindTexture(GL_TEXTURE_2D, SceneResources.RoomTexture);
-  GL.glDisable(GL_TEXTURE_2D);
+  BindTexture2D(SceneResources.RoomTexture);
+  SetTexture2D(false);
   const TRoomVertex& Last = WallY0[3];
   GL.glTexCoord2s(Last.S, Last.T);
 }
 
-bool InsideRoom(double X, double Y, double Z) {
-  return X > -805 && X < 805 && Y > -805 && Y < 805 && Z > -305 && Z < 1305;
-}
-
-void DrawRoom() {
+void DrawRoom(const TMatrix4& ModelView) {
+  if (SceneResources.RoomList == 0) return;
   GL.glPushMatrix();
-  GL.glTranslatef(-805, -805, -305);
-  GL.glScalef(1610, 1610, 1610);
-  if (SceneResources.RoomList != 0) {
-    // Under the scene program the room's texels are shown unlit: the same colours without
-    // the cost of the program's lighting for every pixel of the view.
-    if (SceneProgramCurrent())
-      DrawTexelsPassedThrough(CallRoomList);
-    else
-      CallRoomList();
-  }
+  GL.glLoadMatrixd(ModelView.Data());
+  // Under the scene program the room's texels are shown unlit: the same colours without
+  // the cost of the program's lighting for every pixel of the view.
+  if (SceneProgramCurrent())
+    DrawTexelsPassedThrough(CallRoomList);
+  else
+    CallRoomList();
   GL.glPopMatrix();
+  // What the list leaves: the wallpaper bound, 2D texturing off.
+  NoteBound2D(SceneResources.RoomTexture);
+  NoteTexture2D(false);
 }

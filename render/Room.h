@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "scene/Matrix4.h"
+
 // The room's names are SceneResources.RoomList, RoomTexture (the wallpaper) and
 // ParquetTexture.
 
@@ -21,15 +23,12 @@ void BuildRoom();
 // Throws EOrreryError naming the file when it cannot be read.
 void LoadRoomTexture(const std::string& FileName, GLuint Texture);
 
-// Draws the room, spanning x and y from -805 to 805 and z from -305 (floor) to 1305, with the
-// current modelview matrix. Leaves RoomTexture bound with the wallpaper, 2D texturing off.
-void DrawRoom();
+// Draws the room with ModelView (the view times the room's placement, scene/Placements.h),
+// nothing when there is no list. Leaves RoomTexture bound with the wallpaper, 2D texturing
+// off, the modelview matrix as it found it.
+void DrawRoom(const TMatrix4& ModelView);
 
 // The GL state DrawRoom leaves, set without drawing (for a draw in which the room cannot be
 // seen): RoomTexture bound, 2D texturing off, the current texture coordinate of its last
 // vertex. Nothing when there is no room.
 void LeaveStateOfRoom();
-
-// True when the eye (world coordinates) is inside the room's box, where nothing of the scene
-// lies behind the room's faces.
-bool InsideRoom(double X, double Y, double Z);

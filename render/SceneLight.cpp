@@ -2,12 +2,10 @@
 
 #include "platform/GLEntryPoints.h"
 
-const float LightAmbient[4] = {1, 1, 1, 0};
-const float LightPosition[4] = {-8, 8, -16, 0};
-const float LightSpecular[4] = {1, 1, 1, 1};
-
-void SetLight0() {
-  GL.glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
-  GL.glLightfv(GL_LIGHT0, GL_POSITION, LightPosition);
-  GL.glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
+void SetLight0(const TSceneLight& Light) {
+  GL.glLightfv(GL_LIGHT0, GL_AMBIENT, Light.Ambient);
+  SetLight0Position(Light);
+  GL.glLightfv(GL_LIGHT0, GL_SPECULAR, Light.Specular);
 }
+
+void SetLight0Position(const TSceneLight& Light) { GL.glLightfv(GL_LIGHT0, GL_POSITION, Light.Position); }

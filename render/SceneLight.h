@@ -1,11 +1,10 @@
-// Light 0, the scene's one light: set by the bloom pass with the camera's view current, so
-// its direction is stored for that view and the cube faces later see it as stored there.
+// Light 0, the scene's one light (scene/FrameView.h, TSceneLight).
 #pragma once
 
-extern const float LightAmbient[4];
-extern const float LightPosition[4];  // w = 0: a directional light
-extern const float LightSpecular[4];
+#include "scene/FrameView.h"
 
-// Sets light 0's ambient, position and specular values; the position is transformed by the
-// modelview matrix current now.
-void SetLight0();
+// Sets light 0's ambient, position and specular values; GL stores the position transformed
+// by the modelview matrix current now, so each pass sets it under its own view.
+void SetLight0(const TSceneLight& Light);
+// Only the position, under the current modelview matrix.
+void SetLight0Position(const TSceneLight& Light);

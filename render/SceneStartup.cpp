@@ -6,6 +6,7 @@
 #include "render/Scene.h"
 #include "render/SceneState.h"
 #include "render/Shaders.h"
+#include "scene/Camera.h"
 
 void StartScene(int Width, int Height, const std::function<void(TSceneStartStep)>& StepEnded) {
   const auto Ended = [&StepEnded](TSceneStartStep Step) {
@@ -40,9 +41,13 @@ void SetFixedGLState(int Width, int Height) {
 }
 
 void SetStartupProjection(int Width, int Height) {
+  SceneResources.Projection = SceneProjection(Width, Height);
+  LoadProjection(SceneResources.Projection);
+  GL.glLoadIdentity();
+}
+
+void LoadProjection(const TMatrix4& Projection) {
   GL.glMatrixMode(GL_PROJECTION);
-  GL.glLoadIdentity();
-  GL.gluPerspective(60.0, double(Width) / double(Height > 0 ? Height : 1), 0.05, 2000.0);
+  GL.glLoadMatrixd(Projection.Data());
   GL.glMatrixMode(GL_MODELVIEW);
-  GL.glLoadIdentity();
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "scene/Matrix4.h"
+
 // The steps of StartScene, in their order.
 enum class TSceneStartStep { GLState, Models, Room, Shaders };
 constexpr int SceneStartStepCount = 4;
@@ -27,7 +29,10 @@ void SetStartupGLState(int Width, int Height);
 // modelview, colour material and lighting on. No light source is switched on here.
 void SetFixedGLState(int Width, int Height);
 
-// gluPerspective(60, Width / Height, 0.05, 2000) on an identity projection matrix, then an
-// identity modelview; leaves the matrix mode GL_MODELVIEW. Start-up sets it once: the
-// projection keeps that aspect for the whole run, only the viewport follows resizes.
+// The scene's projection for Width x Height (SceneProjection), then an identity modelview;
+// leaves the matrix mode GL_MODELVIEW.
 void SetStartupProjection(int Width, int Height);
+
+// Projection as the projection matrix; leaves the matrix mode GL_MODELVIEW and the modelview
+// matrix as it was. Every frame loads its own, the same matrix while the aspect stays.
+void LoadProjection(const TMatrix4& Projection);

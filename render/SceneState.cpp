@@ -2,7 +2,6 @@
 
 #include "models/Unit3DS.h"
 
-TSceneMotion SceneMotion;
 TSceneResources SceneResources;
 TPassNotes PassNotes;
 

@@ -16,13 +16,7 @@ const char* const FragmentShaderFiles[ShaderProgramCount] = {
 
 namespace {
 
-// The programs' places in SceneResources, in index order.
-GLuint TSceneResources::* const Programs[ShaderProgramCount] = {
-    &TSceneResources::TextureCombProgram,   &TSceneResources::TextureCombSphereProgram,
-    &TSceneResources::VerticalBloomProgram, &TSceneResources::HorizontBloomProgram,
-    &TSceneResources::BloomProgram,         &TSceneResources::CubeProgram};
-
-GLuint& ProgramName(int Index) { return SceneResources.*Programs[Index]; }
+GLuint& ProgramName(int Index) { return SceneResources.Programs[Index]; }
 
 std::string ShaderLog(GLuint Shader) {
   GLint Length = 0;
@@ -67,16 +61,6 @@ GLuint ShaderProgram(int Index) {
   return Index >= 0 && Index < ShaderProgramCount ? ProgramName(Index) : 0;
 }
 
-bool ProgramInEffect(GLuint Program) {
-  if (Program == 0) return false;
-  GLint Current = 0;
-  GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Current);
-  if (static_cast<GLuint>(Current) != Program) return false;
-  GLint Linked = GL_FALSE;
-  GL.glGetProgramiv(Program, GL_LINK_STATUS, &Linked);
-  return Linked == GL_TRUE;
-}
-
 void LoadShaders() {
   // Every source is read before any GL object is made: a missing file leaves no program.
   std::string VertexTexts[ShaderProgramCount], FragmentTexts[ShaderProgramCount];
@@ -111,6 +95,7 @@ void LoadShaders() {
     GL.glLinkProgram(Program);
     GLint Linked = GL_FALSE;
     GL.glGetProgramiv(Program, GL_LINK_STATUS, &Linked);
+    SceneResources.ProgramLinked[K] = Linked == GL_TRUE;
     if (Linked != GL_TRUE) {
       std::cerr << "orrery: the program of \"" << VertexShaderFiles[K] << "\" and \""
                 << FragmentShaderFiles[K] << "\" does not link:\n"

@@ -8,9 +8,9 @@
 
 #include "render/SceneState.h"
 
-// The shader and program names are kept in SceneResources (VertexShaders, FragmentShaders
-// and the six programs from TextureCombProgram to CubeProgram); 0 until LoadShaders has
-// built them, so glUseProgram of an unbuilt program selects the fixed-function pipeline.
+// The shader and program names are kept in SceneResources (VertexShaders, FragmentShaders,
+// Programs in TProgramId order, and whether each linked); 0 until LoadShaders has built
+// them, so glUseProgram of an unbuilt program selects the fixed-function pipeline.
 
 // Source file names in program order.
 extern const char* const VertexShaderFiles[ShaderProgramCount];
@@ -18,11 +18,6 @@ extern const char* const FragmentShaderFiles[ShaderProgramCount];
 
 // The program of index k (0..5) in the order above.
 GLuint ShaderProgram(int Index);
-
-// True when Program (non-zero) is the current program and linked. A program that did not link
-// is never current; the check keeps a half-built set of programs on the path it has always
-// taken.
-bool ProgramInEffect(GLuint Program);
 
 // Reads the twelve sources (all of them before any GL object exists, so a missing file
 // leaves every program 0), then creates, compiles, attaches, links and validates. A shader

@@ -1,16 +1,15 @@
 #include "render/TexelPassThrough.h"
 
 #include "platform/GLEntryPoints.h"
-#include "render/Shaders.h"
+#include "render/DrawState.h"
 
-bool SceneProgramCurrent() { return ProgramInEffect(SceneResources.TextureCombProgram); }
+bool SceneProgramCurrent() { return ProgramInEffect(TProgramId::TextureComb); }
 
 void DrawTexelsPassedThrough(void (*Draw)()) {
-  GLint Mode = GL_MODULATE;
-  GL.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &Mode);
-  GL.glUseProgram(0);
+  UseProgram(0);
   GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   Draw();
-  GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, Mode);
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  // GL_MODULATE is the mode every texture definition sets and the one every other draw uses.
+  GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  UseProgram(TProgramId::TextureComb);
 }

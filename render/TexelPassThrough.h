@@ -14,6 +14,6 @@
 bool SceneProgramCurrent();
 
 // Runs Draw with program 0 and the texture environment in GL_REPLACE mode, then makes
-// TextureCombProgram current again and puts the environment back. Draw itself must switch
+// TextureCombProgram current again and puts the environment back to GL_MODULATE. Draw itself must switch
 // 2D texturing on (and off, if it should be off afterwards); the 2D binding is Draw's too.
 void DrawTexelsPassedThrough(void (*Draw)());

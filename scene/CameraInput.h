@@ -1,5 +1,5 @@
 // The camera's keyboard and mouse control (its scripted tour is part of the frame:
-// render/Camera.h).
+// scene/Camera.h).
 //
 // The keys step the distance, the left button sets the angles from the pointer's position,
 // the right button the distance; TooFar and TooClose block distance changes outwards and

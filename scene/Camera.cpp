@@ -1,19 +1,17 @@
-#include "render/Camera.h"
+#include "scene/Camera.h"
 
 #include <cmath>
-
-#include "platform/GLEntryPoints.h"
 
 namespace {
 constexpr double OuterBox = 605.0;
 constexpr double InnerBox = 25.0;
 }  // namespace
 
-void StepCameraTour() {
-  const int32_t N = SceneMotion.FrameCount;
-  double& E = SceneMotion.CameraElevation;
-  double& A = SceneMotion.CameraAzimuth;
-  double& D = SceneMotion.CameraDistance;
+void StepCameraTour(TSceneMotion& Motion) {
+  const int32_t N = Motion.FrameCount;
+  double& E = Motion.CameraElevation;
+  double& A = Motion.CameraAzimuth;
+  double& D = Motion.CameraDistance;
   if (N > 20 && N < 1000) {
     // Phase A: over the top of the sun to the far side, then back off a little.
     if (E < 3.29) E += 0.005;
@@ -33,8 +31,7 @@ void StepCameraTour() {
   }
 }
 
-TEyePos UpdateEye() {
-  TSceneMotion& M = SceneMotion;
+TEyePos UpdateEye(TSceneMotion& M) {
   TEyePos Eye;
   Eye.X = M.CameraDistance * std::cos(M.CameraAzimuth) * std::cos(M.CameraElevation);
   Eye.Y = M.CameraDistance * std::sin(M.CameraAzimuth) * std::cos(M.CameraElevation);
@@ -58,6 +55,8 @@ TEyePos UpdateEye() {
   return Eye;
 }
 
-void ApplyCameraView(const TEyePos& Eye) {
-  GL.gluLookAt(Eye.X, Eye.Y, Eye.Z, 0, 0, 0, 0, 0, 2);
+TMatrix4 CameraView(const TEyePos& Eye) { return LookAt(Eye.X, Eye.Y, Eye.Z, 0, 0, 0, 0, 0, 2); }
+
+TMatrix4 SceneProjection(int Width, int Height) {
+  return Perspective(60.0, double(Width) / double(Height > 0 ? Height : 1), 0.05, 2000.0);
 }

@@ -1,6 +1,6 @@
-#include "app/CameraInput.h"
+#include "scene/CameraInput.h"
 
-#include "render/SceneState.h"
+#include "scene/SceneMotion.h"
 
 namespace {
 
