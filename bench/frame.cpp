@@ -29,6 +29,7 @@
 #include "render/BloomPass.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
+#include "render/DrawState.h"
 #include "render/Frame.h"
 #include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
@@ -37,6 +38,7 @@
 #include "render/Scene.h"
 #include "render/SceneStartup.h"
 #include "render/SceneState.h"
+#include "scene/FrameBuilder.h"
 
 namespace {
 
@@ -138,46 +140,49 @@ int main(int argc, char** argv) {
     std::printf("frame, and its stages in the same frames\n");
     ReportWholeFrames();
 
-    // The pieces below start from the state the last whole frame left: this frame's eye,
-    // glow and cube map.
+    // The pieces below start from the state the last whole frame left (its glow and cube
+    // map), and draw the next frame's description piece by piece.
+    static TFrameView Frame;
+    Frame = NextFrame(SceneMotion, SceneResources.Bounds, Width, Height, SceneResources.Projection);
     std::printf("bloom pass, piece by piece\n");
-    static TEyePos Eye;
-    const auto BeginSource = [] { Eye = BeginBloomSource(); };
-    Report("set-up: corner, eye, view, light", Measure(Nothing, BeginSource));
+    const auto BeginSource = [] { BeginBloomSource(Frame); };
+    Report("set-up: corner, view, light", Measure(Nothing, BeginSource));
     Report("glow source: mirror, second teapot, scene",
-           Measure(BeginSource, [] { DrawBloomSource(Eye); }));
+           Measure(BeginSource, [] { DrawBloomSource(Frame); }));
     Report("copies, both blurs, finding the glow",
-           Measure([BeginSource] { BeginSource(); DrawBloomSource(Eye); },
-                   [] { BlurBloomSource(Eye); }));
+           Measure([BeginSource] { BeginSource(); DrawBloomSource(Frame); },
+                   [] { BlurBloomSource(Frame); }));
     Report("finding the glowing tiles alone", Measure(Nothing, [] { FindGlowTiles(); }));
 
     std::printf("final view, piece by piece (full drawable)\n");
-    const auto BeginView = [] { BeginFinalView(Width, Height); };
+    const auto BeginView = [] { BeginFinalView(Frame); };
+    const TCompositeDraw& Composite = Frame.Final.Composite;
     Report("set-up: viewport, clear, view", Measure(Nothing, BeginView));
-    Report("lit scene, TextureCombProgram", Measure(BeginView, [] { DrawLitScene(); }));
-    Report("room alone, TextureCombProgram", Measure(BeginView, [] {
-             GL.glUseProgram(SceneResources.TextureCombProgram);
-             DrawRoom();
+    Report("lit scene, TextureCombProgram", Measure(BeginView, [&] { DrawLitScene(Composite.Scene); }));
+    Report("room alone, TextureCombProgram", Measure(BeginView, [&] {
+             UseProgram(TProgramId::TextureComb);
+             DrawRoom(Composite.Scene.RoomModelView);
            }));
-    Report("room alone, fixed function", Measure(BeginView, [] {
-             GL.glUseProgram(0);
-             DrawRoom();
+    Report("room alone, fixed function", Measure(BeginView, [&] {
+             UseProgram(0);
+             DrawRoom(Composite.Scene.RoomModelView);
            }));
-    const auto SceneDrawn = [BeginView] {
+    const auto SceneDrawn = [BeginView, &Composite] {
       BeginView();
-      DrawLitScene();
+      DrawLitScene(Composite.Scene);
     };
     Report("glow overlay, as the frame adds it", Measure(SceneDrawn, [] { AddSceneGlow(); }));
     Report("glow overlay, one quad under the program",
            Measure(SceneDrawn, [] { AddGlow(DrawFullScreenQuad); }));
-    Report("second teapot, TextureCombSphereProgram", Measure(SceneDrawn, [] { DrawSecondTeapot(); }));
-    Report("reflective teapot, CubeProgram", Measure(SceneDrawn, [] { DrawReflectiveTeapot(); }));
+    Report("second teapot, TextureCombSphereProgram",
+           Measure(SceneDrawn, [&] { DrawSecondTeapot(Composite.SecondTeapot); }));
+    Report("reflective teapot, CubeProgram", Measure(SceneDrawn, [] { DrawReflectiveTeapot(Frame); }));
 
     std::printf("offscreen corners\n");
     Report("clear 256 x 256 corner (scissored)",
            Measure(Nothing, [] { ClearCorner(BloomTextureSize); }));
     Report("copy 256 x 256 into a texture", Measure(Nothing, [] {
-             GL.glBindTexture(GL_TEXTURE_2D, SceneResources.SceneTexture);
+             BindTexture2D(SceneResources.SceneTexture);
              GL.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 256, 256);
            }));
     Report("copy 64 x 64 into a cube face (mipmaps follow)", Measure(Nothing, [] {
@@ -185,7 +190,7 @@ int main(int argc, char** argv) {
              GL.glCopyTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0, 0, 0, 0, 0, 64, 64);
              GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
            }));
-    GL.glUseProgram(0);
+    UseProgram(0);
     ReleaseModels();
   } catch (const std::exception& Error) {
     std::fprintf(stderr, "bench_frame: %s\n", Error.what());

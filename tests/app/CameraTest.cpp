@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CameraInput.h"
+#include "scene/CameraInput.h"
 #include "app/Unit1.h"
-#include "render/Camera.h"
+#include "scene/Camera.h"
 #include "render/SceneState.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST_P(UpdateEyeFlags, FollowTheBoxes) {
   Motion.CameraElevation = C.Elevation;
   Motion.TooFar = C.TooFarBefore;
   Motion.TooClose = C.TooCloseBefore;
-  const TEyePos Eye = UpdateEye();
+  const TEyePos Eye = UpdateEye(SceneMotion);
   EXPECT_EQ(Motion.TooFar, C.TooFarAfter);
   EXPECT_EQ(Motion.TooClose, C.TooCloseAfter);
   EXPECT_NEAR(Eye.X, C.X, 1e-3);
@@ -110,7 +110,7 @@ TEST(CameraTour, FollowsThePathTableWithoutInput) {
     for (int N = Row.First; N <= Row.Last; ++N) {
       Motion.FrameCount = N;
       const double E0 = Motion.CameraElevation, A0 = Motion.CameraAzimuth, D0 = Motion.CameraDistance;
-      StepCameraTour();
+      StepCameraTour(SceneMotion);
       ASSERT_EQ(ObservedMotion(E0, A0, D0), Row.Motion) << "frame " << N;
     }
 }
@@ -131,7 +131,7 @@ TEST(CameraTour, ReachesTheTablesValues) {
   for (const TReached& C : Checkpoints) {
     for (; N <= C.AfterFrame; ++N) {
       Motion.FrameCount = N;
-      StepCameraTour();
+      StepCameraTour(SceneMotion);
     }
     EXPECT_NEAR(Motion.CameraElevation, C.Elevation, 1e-9) << "after frame " << C.AfterFrame;
     EXPECT_NEAR(Motion.CameraAzimuth, C.Azimuth, 1e-9) << "after frame " << C.AfterFrame;
@@ -155,22 +155,22 @@ TEST_P(PhaseBReturn, TourPullsTheDistanceBack) {
   ResetScene();
   for (int N = 0; N < 1800; ++N) {
     Motion.FrameCount = N;
-    StepCameraTour();
+    StepCameraTour(SceneMotion);
   }
   ASSERT_NEAR(Motion.CameraDistance, 60, 1e-9);
   TForm1 Form;
-  UpdateEye();  // the flags a frame would have left: neither box
+  UpdateEye(SceneMotion);  // the flags a frame would have left: neither box
   Form.OnKeyDown(C.Key, 0);
   EXPECT_EQ(Motion.CameraDistance, C.DistanceAfterKey);
   int N = 1800;
   for (int I = 0; I < C.FramesBack; ++I, ++N) {
     EXPECT_NE(Motion.CameraDistance, C.RestDistance) << "back too early, after " << I << " frames";
     Motion.FrameCount = N;
-    StepCameraTour();
+    StepCameraTour(SceneMotion);
   }
   EXPECT_EQ(Motion.CameraDistance, C.RestDistance);
   Motion.FrameCount = N;
-  StepCameraTour();
+  StepCameraTour(SceneMotion);
   EXPECT_EQ(Motion.CameraDistance, C.RestDistance) << "the tour kept moving after coming back";
   EXPECT_EQ(Form.CloseCount(), 0);
 }

@@ -70,7 +70,7 @@ TEST_F(FormTest, StartUpSetsWindowStateAndGL) {
   Motion.TooFar = Motion.TooClose = true;
   Motion.Planets.PlanetsRunning = false;
   Motion.FrameCount = 77;
-  Motion.Planets.EarthAngle = 5;
+  Motion.Planets.Angles[EarthBody] = 5;
 
   TForm1 Form;
   Form.FormCreate();
@@ -94,7 +94,7 @@ TEST_F(FormTest, StartUpSetsWindowStateAndGL) {
   EXPECT_FALSE(Motion.TooClose);
   EXPECT_TRUE(Motion.Planets.PlanetsRunning);
   EXPECT_EQ(Motion.FrameCount, 0);
-  EXPECT_EQ(Motion.Planets.EarthAngle, 0);
+  EXPECT_EQ(Motion.Planets.Angles[EarthBody], 0);
 
   EXPECT_TRUE(GL.glIsEnabled(GL_DEPTH_TEST));
   EXPECT_TRUE(GL.glIsEnabled(GL_LIGHTING));

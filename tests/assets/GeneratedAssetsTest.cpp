@@ -18,6 +18,8 @@
 #include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
 #include "render/Scene.h"
+#include "scene/Bodies.h"
+#include "scene/Placements.h"
 #include "tests/assets/GeneratedOutput.h"
 #include "tests/support/TestSupport.h"
 #include "textures/Textures.h"
@@ -69,21 +71,20 @@ struct TPlacement {
 };
 
 std::vector<TPlacement> ScenePlacements() {
-  std::vector<TPlacement> Bodies = {{"sun.3ds", 0, 1.0, false}};
-  for (const TBodyPlacement& Body : BodyPlacements)
-    Bodies.push_back({ModelFiles[Body.Slot], Body.Radius, Body.Scale, Body.Upright});
-  return Bodies;
+  std::vector<TPlacement> Placements;
+  for (const TBody& Body : Bodies)
+    if (Body.Parent == NoParent || Body.Parent == SunBody)
+      Placements.push_back({Body.ModelFile, Body.OrbitRadius, Body.Scale, Body.Upright});
+  return Placements;
 }
-const std::vector<TPlacement> Bodies = ScenePlacements();
+const std::vector<TPlacement> SunAndPlanets = ScenePlacements();
 
 // The Moon's values in world units: its orbit and scale in the Earth's frame, times the
 // Earth's scale.
 TPlacement MoonInWorld() {
-  for (const TBodyPlacement& Body : BodyPlacements)
-    if (Body.Slot == 6)
-      return {ModelFiles[MoonPlacement.Slot], double(MoonPlacement.Radius) * Body.Scale,
-              double(MoonPlacement.Scale) * Body.Scale, false};
-  return {};
+  const TBody& Moon = Bodies[1];
+  const TBody& Earth = Bodies[Moon.Parent];
+  return {Moon.ModelFile, double(Moon.OrbitRadius) * Earth.Scale, double(Moon.Scale) * Earth.Scale, false};
 }
 const TPlacement Moon = MoonInWorld();
 
@@ -258,7 +259,7 @@ TEST_F(GeneratedAssets, RoomBitmapsAre24BitAndAtMost512) {
 // With the scene's placement, each body's north pole (the top of its map) points up, and
 // the loader's normals point out of the surface.
 TEST_F(GeneratedAssets, BodiesStandWithPolesUpAndNormalsOutwards) {
-  std::vector<TPlacement> All = Bodies;
+  std::vector<TPlacement> All = SunAndPlanets;
   All.push_back(Moon);
   for (const TPlacement& Body : All) {
     SCOPED_TRACE(Body.File);
@@ -420,7 +421,7 @@ TEST_F(GeneratedAssets, TheSecondTeapotStandsOnTheTable) {
 // Jupiter is small enough never to sweep through the resting camera.
 TEST_F(GeneratedAssets, BodiesKeepClearOfEachOther) {
   std::map<std::string, double> WorldRadius, OrbitRadius;
-  for (const TPlacement& Body : Bodies) {
+  for (const TPlacement& Body : SunAndPlanets) {
     const auto Model = Load(Body.File);
     double Largest = 0;
     for (const auto& Object : Model->Objects) Largest = std::max(Largest, Radius(*Object));
@@ -431,8 +432,8 @@ TEST_F(GeneratedAssets, BodiesKeepClearOfEachOther) {
   const double MoonRadius = Radius(*MoonModel->Objects[0]) * Moon.Scale;
   const double MoonOrbit = Moon.Orbit * std::sqrt(2.0);
   EXPECT_GT(MoonOrbit - MoonRadius, WorldRadius["earth.3ds"]);
-  for (const TPlacement& A : Bodies)
-    for (const TPlacement& B : Bodies) {
+  for (const TPlacement& A : SunAndPlanets)
+    for (const TPlacement& B : SunAndPlanets) {
       if (std::string(A.File) >= B.File) continue;
       SCOPED_TRACE(std::string(A.File) + " and " + B.File);
       double ReachA = WorldRadius[A.File], ReachB = WorldRadius[B.File];
@@ -454,7 +455,7 @@ TEST_F(GeneratedAssets, FrameStaysWithinTheTriangleBudget) {
     return Count;
   };
   int Scene = Triangles("stol.3ds") + Triangles("moon.3ds");
-  for (const TPlacement& Body : Bodies) Scene += Triangles(Body.File);
+  for (const TPlacement& Body : SunAndPlanets) Scene += Triangles(Body.File);
   const int Teapot = Triangles("teapot.3ds");
   const int Frame = 8 * Scene + 10 * Teapot;
   RecordProperty("TrianglesPerFrame", Frame);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/CompositePass.h"
 #include "render/FullScreenQuad.h"
 #include "render/GlowTiles.h"
@@ -52,7 +53,7 @@ std::vector<uint8_t> AddOverlay(void (*Draw)(), int Width, int Height) {
   GL.glViewport(0, 0, Width, Height);
   GL.glClearColor(0.25f, 0.25f, 0.25f, 0);
   GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  GL.glUseProgram(0);
+  UseProgram(0);
   GL.glDisable(GL_LIGHTING);
   GL.glEnable(GL_TEXTURE_2D);
   GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -155,7 +156,7 @@ class GlowOverlayUnderTheLeftProgram : public SceneGLTest,
     GL.glViewport(0, 0, ContextSize, ContextSize);
     GL.glClearColor(0.25f, 0.25f, 0.25f, 0);
     GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    GL.glUseProgram(GetParam().Program());
+    UseProgram(GetParam().Program());
     if (GetParam().Texturing)
       GL.glEnable(GL_TEXTURE_2D);
     else
@@ -170,7 +171,7 @@ TEST_P(GlowOverlayUnderTheLeftProgram, AddsWhatTheWholeQuadAdds) {
   // One bright spot in a black glow: most tiles are black.
   DefineBloomTexture(GlowImage({"Spot", {{128, 128, 255}, {60, 200, 180}}, false}));
   FindGlowTiles();
-  const std::vector<uint8_t> Composite = Picture(CompositePass);
+  const std::vector<uint8_t> Composite = Picture([] { CompositePass(NextTestFrame().Final.Composite); });
   // The glow added as the composite pass adds it, with one quad over the whole view.
   const std::vector<uint8_t> Whole = Picture([] { AddGlow(DrawFullScreenQuad); });
   size_t Off = 0;
@@ -188,8 +189,8 @@ TEST_P(GlowOverlayUnderTheLeftProgram, AddsWhatTheWholeQuadAdds) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, GlowOverlayUnderTheLeftProgram,
     ::testing::Values(
-        TLeftProgramCase{"VerticalBloomProgram", [] { return SceneResources.VerticalBloomProgram; }, true},
-        TLeftProgramCase{"TextureCombSphereProgram", [] { return SceneResources.TextureCombSphereProgram; },
+        TLeftProgramCase{"VerticalBloomProgram", [] { return ProgramOf(TProgramId::VerticalBloom); }, true},
+        TLeftProgramCase{"TextureCombSphereProgram", [] { return ProgramOf(TProgramId::TextureCombSphere); },
                          true},
         TLeftProgramCase{"FixedFunctionTextured", [] { return GLuint(0); }, true},
         TLeftProgramCase{"FixedFunctionUntextured", [] { return GLuint(0); }, false}),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/Frame.h"
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
@@ -50,7 +51,7 @@ double MiddleMean(const std::vector<uint8_t>& Rgb, int Side) {
 TEST_F(ReflectedTable, IsAsDarkAsTheRealOne) {
   // No glow to add: a glow that comes out of its last blur black.
   LoadShippedShadersWith({{"vertical_bloom.frag", "void main() { gl_FragColor = vec4(0.0); }\n"}});
-  RenderFrame(ContextSize, ContextSize);
+  RenderNextFrame(ContextSize, ContextSize);
   // The face that looks down, towards world -z, onto the table top 20 units below.
   std::vector<uint8_t> Face(CubeFaceSize * CubeFaceSize * 3);
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, SceneResources.CubeMapTexture);
@@ -59,15 +60,15 @@ TEST_F(ReflectedTable, IsAsDarkAsTheRealOne) {
   GL.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
 
   // The same look down, unmirrored, with light 0 set under this view.
-  GL.glUseProgram(0);
+  UseProgram(0);
   GL.glViewport(0, 0, CubeFaceSize, CubeFaceSize);
   GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   GL.glLoadIdentity();
   GL.gluLookAt(120, 0, -40, 120, 0, -41, 0, 1, 0);
-  SetLight0();
-  GL.glUseProgram(SceneResources.TextureCombProgram);
-  DrawTable();
-  GL.glUseProgram(0);
+  SetLight0(TSceneLight());
+  UseProgram(ProgramOf(TProgramId::TextureComb));
+  DrawTableHere();
+  UseProgram(0);
   const std::vector<uint8_t> Plain = ReadPixels(CubeFaceSize, CubeFaceSize);
 
   const double Reflected = MiddleMean(Face, 16), Real = MiddleMean(Plain, 16);

@@ -12,6 +12,7 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/Room.h"
 #include "tests/support/TestSupport.h"
 #include "textures/Textures.h"
@@ -47,7 +48,7 @@ TGreyRange DrawMinified() {
   GL.glLoadIdentity();
   GL.glMatrixMode(GL_MODELVIEW);
   GL.glLoadIdentity();
-  GL.glUseProgram(0);
+  UseProgram(0);
   GL.glDisable(GL_LIGHTING);
   GL.glDisable(GL_DEPTH_TEST);
   GL.glEnable(GL_TEXTURE_2D);

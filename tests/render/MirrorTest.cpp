@@ -13,8 +13,9 @@
 
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/BloomPass.h"
-#include "render/Camera.h"
+#include "scene/Camera.h"
 #include "render/CubeMapPass.h"
 #include "render/Frame.h"
 #include "render/RenderTargets.h"
@@ -121,7 +122,7 @@ TVec AimCamera(const TCamera& Camera) {
   SceneMotion.CameraDistance = 200;
   SceneMotion.CameraAzimuth = Camera.Azimuth;
   SceneMotion.CameraElevation = Camera.Elevation;
-  const TEyePos Eye = UpdateEye();
+  const TEyePos Eye = UpdateEye(SceneMotion);
   return {Eye.X, Eye.Y, Eye.Z};
 }
 
@@ -181,7 +182,7 @@ TEST_F(Mirror, EachPixelShowsTheColourOfTheDirectionItReflects) {
   std::ostringstream Examples;
   for (const TCamera& Camera : Cameras) {
     const TVec EyeAt = AimCamera(Camera);
-    RenderFrame(ContextSize, ContextSize);  // the tour stands still in the first frames
+    RenderNextFrame(ContextSize, ContextSize);  // the tour stands still in the first frames
     const std::vector<uint8_t> Image = ReadPixels(ContextSize, ContextSize);
 
     for (int Y = 0; Y < ContextSize; Y += 2)
@@ -246,7 +247,7 @@ TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
   std::ostringstream Examples;
   for (const TCamera& Camera : Cameras) {
     const TVec EyeAt = AimCamera(Camera);
-    BloomPass();
+    BloomPass(NextTestFrame());
     std::vector<uint8_t> Source(static_cast<size_t>(BloomTextureSize) * BloomTextureSize * 3);
     GL.glBindTexture(GL_TEXTURE_2D, SceneResources.SceneTexture);
     GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -283,8 +284,8 @@ TEST_F(Mirror, GlowsWhereItReflectsTheSunAndNowhereElse) {
   EXPECT_EQ(EnvironmentColour[3], 0) << "the environment colour is left at its default";
   // A glow-source program that did not link cannot be made current after the mirror: the
   // draws that follow then take the fixed-function pipeline, not the mirror's program.
-  GL.glUseProgram(SceneResources.CubeProgram);
-  DrawMirrorGlow(UpdateEye());
+  UseProgram(ProgramOf(TProgramId::Cube));
+  DrawMirrorGlow(NextTestFrame());
   GLint Current = -1;
   GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Current);
   EXPECT_EQ(Current, 0);

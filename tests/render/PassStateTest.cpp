@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/BloomPass.h"
-#include "render/Camera.h"
+#include "scene/Camera.h"
 #include "render/CompositePass.h"
 #include "render/CubeMapPass.h"
 #include "render/Frame.h"
@@ -55,7 +56,7 @@ void ExpectSameMatrices(const TMatrices& A, const TMatrices& B) {
 void ViewMatrix(const TEyePos& Eye, float M[16]) {
   GL.glPushMatrix();
   GL.glLoadIdentity();
-  ApplyCameraView(Eye);
+  GL.gluLookAt(Eye.X, Eye.Y, Eye.Z, 0, 0, 0, 0, 0, 2);
   GL.glGetFloatv(GL_MODELVIEW_MATRIX, M);
   GL.glPopMatrix();
 }
@@ -77,14 +78,16 @@ TEST_F(PassState, BloomPassLeavesTheSecondBlurTheBloomTextureAndTheFramesView) {
   // at 150 cos 30 = 129.904 out and 150 sin 30 = 75 up.
   TSceneMotion& Motion = SceneMotion;
   Motion.CameraDistance = 150, Motion.CameraAzimuth = M_PI / 2, Motion.CameraElevation = M_PI / 6;
-  const TEyePos Eye = BloomPass();
+  const TFrameView Frame = NextTestFrame();
+  BloomPass(Frame);
+  const TEyePos Eye = Frame.Eye;
   EXPECT_NEAR(Eye.X, 0, 1e-9);
   EXPECT_NEAR(Eye.Y, 129.9038, 1e-4);
   EXPECT_NEAR(Eye.Z, 75, 1e-9);
   EXPECT_EQ(Motion.EyePos.X, Eye.X);
   EXPECT_EQ(Motion.EyePos.Y, Eye.Y);
   EXPECT_EQ(Motion.EyePos.Z, Eye.Z);
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.VerticalBloomProgram);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), ProgramOf(TProgramId::VerticalBloom));
   EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_2D)), SceneResources.BloomTexture);
   GLint Viewport[4];
   GL.glGetIntegerv(GL_VIEWPORT, Viewport);
@@ -109,8 +112,8 @@ TEST_F(PassState, BloomPassLeavesTheSecondBlurTheBloomTextureAndTheFramesView) {
   }
   EXPECT_EQ(Position[3], 0);
   for (int I = 0; I < 4; ++I) {
-    EXPECT_EQ(Ambient[I], LightAmbient[I]);
-    EXPECT_EQ(Specular[I], LightSpecular[I]);
+    EXPECT_EQ(Ambient[I], TSceneLight().Ambient[I]);
+    EXPECT_EQ(Specular[I], TSceneLight().Specular[I]);
   }
 }
 
@@ -118,20 +121,20 @@ TEST_F(PassState, CompositePassLeavesBlendingOffDepthOnAndTheSphereProgram) {
   GL.glEnable(GL_BLEND);
   GL.glDisable(GL_DEPTH_TEST);
   const TMatrices Before = Matrices();
-  CompositePass();
+  CompositePass(NextTestFrame().Final.Composite);
   EXPECT_FALSE(GL.glIsEnabled(GL_BLEND));
   EXPECT_TRUE(GL.glIsEnabled(GL_DEPTH_TEST));
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.TextureCombSphereProgram);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), ProgramOf(TProgramId::TextureCombSphere));
   ExpectSameMatrices(Before, Matrices());
 }
 
 TEST_F(PassState, CubeMapPassLeavesItsViewportAndTheCubeMapBoundButOff) {
-  CubeMapPass(-40, 0, 120);
+  CubeMapPass(NextTestFrame());
   GLint Viewport[4];
   GL.glGetIntegerv(GL_VIEWPORT, Viewport);
   EXPECT_EQ(Viewport[2], 64);
   EXPECT_EQ(Viewport[3], 64);
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.TextureCombSphereProgram);
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), ProgramOf(TProgramId::TextureCombSphere));
   EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_CUBE_MAP));
   EXPECT_EQ(static_cast<GLuint>(Integer(GL_TEXTURE_BINDING_CUBE_MAP)), SceneResources.CubeMapTexture);
   // Every face has been copied: six 64 x 64 RGB faces.
@@ -145,16 +148,15 @@ TEST_F(PassState, CubeMapPassLeavesItsViewportAndTheCubeMapBoundButOff) {
 }
 
 TEST_F(PassState, ReflectiveTeapotLeavesTheCubeProgramAndNoCubeMapBound) {
-  UpdateEye();
-  DrawReflectiveTeapot();
-  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), SceneResources.CubeProgram);
+  DrawReflectiveTeapot(NextTestFrame());
+  EXPECT_EQ(static_cast<GLuint>(Integer(GL_CURRENT_PROGRAM)), ProgramOf(TProgramId::Cube));
   EXPECT_EQ(Integer(GL_TEXTURE_BINDING_CUBE_MAP), 0);
   for (GLenum Switch : {GL_TEXTURE_CUBE_MAP, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R})
     EXPECT_FALSE(GL.glIsEnabled(Switch)) << Switch;
   // The uniform was looked up and set from this frame's eye.
   EXPECT_GE(SceneResources.CameraPosLocation, 0);
   float CameraPos[3] = {};
-  GL.glGetUniformfv(SceneResources.CubeProgram, SceneResources.CameraPosLocation, CameraPos);
+  GL.glGetUniformfv(ProgramOf(TProgramId::Cube), SceneResources.CameraPosLocation, CameraPos);
   EXPECT_EQ(CameraPos[0], static_cast<float>(SceneMotion.EyePos.X));
   EXPECT_EQ(CameraPos[1], static_cast<float>(SceneMotion.EyePos.Y));
   EXPECT_EQ(CameraPos[2], static_cast<float>(SceneMotion.EyePos.Z));
@@ -165,7 +167,7 @@ TEST_F(PassState, AFrameLeavesProgramZeroTexturingOffBlendingOffDepthOnAndTheSta
   float Projection[16];
   GL.glGetFloatv(GL_PROJECTION_MATRIX, Projection);
   for (int Frame = 0; Frame < 2; ++Frame) {
-    RenderFrame(ContextSize, ContextSize);
+    RenderNextFrame(ContextSize, ContextSize);
     EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), 0);
     EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));
     EXPECT_FALSE(GL.glIsEnabled(GL_BLEND));
@@ -203,14 +205,14 @@ TEST_F(PassState, AFrameTellsItsStagesInOrderAndPresentsBeforeProgramZero) {
     Seen.emplace_back(3, SceneMotion.FrameCount);
     ProgramAtPresent = Integer(GL_CURRENT_PROGRAM);
   };
-  RenderFrame(ContextSize, ContextSize, Hooks);
+  RenderNextFrame(ContextSize, ContextSize, Hooks);
   const std::vector<std::pair<int, int>> Want = {
       {static_cast<int>(TFrameStage::BloomPass), 5},
       {static_cast<int>(TFrameStage::CubeMapPass), 6},
       {static_cast<int>(TFrameStage::FinalView), 6},
       {3, 6}};
   EXPECT_EQ(Seen, Want);
-  EXPECT_EQ(ProgramAtPresent, static_cast<GLint>(SceneResources.CubeProgram));
+  EXPECT_EQ(ProgramAtPresent, static_cast<GLint>(ProgramOf(TProgramId::Cube)));
   EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), 0);
 }
 

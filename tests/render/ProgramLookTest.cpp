@@ -11,6 +11,7 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/FullScreenQuad.h"
 #include "render/Room.h"
 #include "render/SceneLight.h"
@@ -24,8 +25,8 @@ class ProgramLook : public SceneGLTest {
   void SetUp() override {
     SceneGLTest::SetUp();
     // Light 0 as the bloom pass sets it, shining from behind the viewer.
-    GL.glLightfv(GL_LIGHT0, GL_AMBIENT, LightAmbient);
-    GL.glLightfv(GL_LIGHT0, GL_SPECULAR, LightSpecular);
+    GL.glLightfv(GL_LIGHT0, GL_AMBIENT, TSceneLight().Ambient);
+    GL.glLightfv(GL_LIGHT0, GL_SPECULAR, TSceneLight().Specular);
     const float FromViewer[4] = {0, 0, 1, 0};
     GL.glLightfv(GL_LIGHT0, GL_POSITION, FromViewer);
     GL.glClearColor(0, 0, 0, 0);
@@ -71,7 +72,7 @@ TEST_F(ProgramLook, TheOverlayQuadPassesTheTextureThrough) {
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels);
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  UseProgram(ProgramOf(TProgramId::TextureComb));
   GL.glEnable(GL_BLEND);
   GL.glBlendFunc(GL_ONE, GL_ONE);
   GL.glDisable(GL_DEPTH_TEST);
@@ -88,7 +89,7 @@ TEST_F(ProgramLook, TheOverlayQuadPassesTheTextureThrough) {
 }
 
 TEST_F(ProgramLook, ABlackOverlayLeavesTheSceneUnchanged) {
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  UseProgram(ProgramOf(TProgramId::TextureComb));
   GL.glColor3f(0.8f, 0.3f, 0.1f);
   DrawSquare(false, 0.3f, 0.2f, 0.9f);
   GL.glBindTexture(GL_TEXTURE_2D, Texture(90, 160, 220, 255));
@@ -111,13 +112,13 @@ TEST_F(ProgramLook, ABlackOverlayLeavesTheSceneUnchanged) {
 // earlier draws: a plain colour, a room texel (alpha 0), black, and nothing at all.
 struct TProgramCase {
   const char* Name;
-  GLuint TSceneResources::*Program;
+  TProgramId Program;
 };
 
 class StaleTexture : public ProgramLook, public ::testing::WithParamInterface<TProgramCase> {};
 
 TEST_P(StaleTexture, NeverTintsAnUntexturedObject) {
-  GL.glUseProgram(SceneResources.*GetParam().Program);
+  UseProgram(ProgramOf(GetParam().Program));
   // The default material (black), a blue one, and a bright one that the glow keeps.
   const float Colours[3][3] = {{0, 0, 0}, {0.2f, 0.4f, 0.9f}, {1.0f, 0.95f, 0.8f}};
   const GLuint Stale[] = {0, Texture(255, 0, 0, 255), Texture(128, 128, 128, 0), Texture(0, 0, 0, 255),
@@ -142,7 +143,7 @@ TEST_P(StaleTexture, NeverTintsAnUntexturedObject) {
 class TexturedObjects : public StaleTexture {};
 
 TEST_P(TexturedObjects, ShowTheirTexture) {
-  GL.glUseProgram(SceneResources.*GetParam().Program);
+  UseProgram(ProgramOf(GetParam().Program));
   // Light from the side, so no highlight covers the middle of the square.
   const float FromSide[4] = {0.6f, 0, 0.8f, 0};
   GL.glLightfv(GL_LIGHT0, GL_POSITION, FromSide);
@@ -165,15 +166,15 @@ TEST_P(TexturedObjects, ShowTheirTexture) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, StaleTexture,
                          ::testing::Values(
-                             TProgramCase{"TextureComb", &TSceneResources::TextureCombProgram},
-                             TProgramCase{"TextureCombSphere", &TSceneResources::TextureCombSphereProgram},
-                             TProgramCase{"Bloom", &TSceneResources::BloomProgram}),
+                             TProgramCase{"TextureComb", TProgramId::TextureComb},
+                             TProgramCase{"TextureCombSphere", TProgramId::TextureCombSphere},
+                             TProgramCase{"Bloom", TProgramId::Bloom}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 // The glow shows what gives light only; see OnlyWhatGivesLightGlows.
 INSTANTIATE_TEST_SUITE_P(Programs, TexturedObjects,
                          ::testing::Values(
-                             TProgramCase{"TextureComb", &TSceneResources::TextureCombProgram},
-                             TProgramCase{"TextureCombSphere", &TSceneResources::TextureCombSphereProgram}),
+                             TProgramCase{"TextureComb", TProgramId::TextureComb},
+                             TProgramCase{"TextureCombSphere", TProgramId::TextureCombSphere}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The room inherits whatever normal the last vertex before it left. Seen from inside, its
@@ -189,12 +190,12 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
   }
   const float Normals[4][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0.6f, -0.8f, 0}};
   std::vector<uint8_t> First;
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  UseProgram(ProgramOf(TProgramId::TextureComb));
   GL.gluLookAt(0, 0, 0, 1, 0.4, 0.3, 0, 0, 1);
   for (const auto& N : Normals) {
     GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL.glNormal3f(N[0], N[1], N[2]);
-    DrawRoom();
+    DrawRoomHere();
     const std::vector<uint8_t> Room = ReadPixels(ContextSize, ContextSize);
     if (First.empty()) {
       First = Room;
@@ -206,18 +207,18 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
     }
   }
   // The same under the glow program: the walls never glow.
-  GL.glUseProgram(SceneResources.BloomProgram);
+  UseProgram(ProgramOf(TProgramId::Bloom));
   for (const auto& N : Normals) {
     GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL.glNormal3f(N[0], N[1], N[2]);
-    DrawRoom();
+    DrawRoomHere();
     const std::vector<uint8_t> Room = ReadPixels(ContextSize, ContextSize);
     EXPECT_EQ(*std::max_element(Room.begin(), Room.end()), 0);
   }
   GL.glDeleteLists(SceneResources.RoomList, 1);
 
   // Control: a textured object that is not the room does follow its normal.
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  UseProgram(ProgramOf(TProgramId::TextureComb));
   GL.glLoadIdentity();
   GL.glBindTexture(GL_TEXTURE_2D, Texture(200, 200, 200, 255));
   std::vector<TColor> Lit;
@@ -230,7 +231,7 @@ TEST_F(ProgramLook, TheRoomLooksTheSameWhateverNormalItInherits) {
 }
 
 TEST_F(ProgramLook, OnlyWhatGivesLightGlows) {
-  GL.glUseProgram(SceneResources.BloomProgram);
+  UseProgram(ProgramOf(TProgramId::Bloom));
   struct TSurface {
     uint8_t R, G, B, A;
     bool Glows;
@@ -266,7 +267,7 @@ TEST_F(ProgramLook, OnlyWhatGivesLightGlows) {
 // A white specular glint of a glossy material glows where it is strong; a dull material's
 // highlight does not.
 TEST_F(ProgramLook, StrongGlintsGlowAndDullHighlightsDoNot) {
-  GL.glUseProgram(SceneResources.BloomProgram);
+  UseProgram(ProgramOf(TProgramId::Bloom));
   GL.glBindTexture(GL_TEXTURE_2D, Texture(250, 250, 250, 255));
   // Light 0 from behind the viewer on a square that faces the viewer: the half vector is
   // the normal, the glint at full strength.
@@ -306,7 +307,7 @@ TEST_P(Blur, SpreadsASpotSymmetricallyAlongItsAxisWithGaussianWeights) {
   GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
   GL.glViewport(0, 0, 256, 256);
-  GL.glUseProgram(Horizontal ? SceneResources.HorizontBloomProgram : SceneResources.VerticalBloomProgram);
+  UseProgram(Horizontal ? ProgramOf(TProgramId::HorizontBloom) : ProgramOf(TProgramId::VerticalBloom));
   DrawFullScreenQuad();
   const std::vector<uint8_t> Image = ReadPixels(256, 256);
   auto At = [&](int Along, int Across) {
@@ -350,7 +351,7 @@ TEST_F(ProgramLook, TheBlurDoesNotWrapAroundTheEdges) {
   GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels.data());
   GL.glViewport(0, 0, 256, 256);
-  GL.glUseProgram(SceneResources.HorizontBloomProgram);
+  UseProgram(ProgramOf(TProgramId::HorizontBloom));
   DrawFullScreenQuad();
   const std::vector<uint8_t> Image = ReadPixels(256, 256);
   EXPECT_GT(Image[(128 * 256 + 250) * 3], 0);

@@ -7,9 +7,14 @@
 
 #include "assets/writers/LittleEndian.h"
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
+#include "render/Room.h"
+#include "render/Scene.h"
 #include "render/SceneStartup.h"
 #include "render/SceneState.h"
 #include "render/Shaders.h"
+#include "scene/FrameBuilder.h"
+#include "scene/Placements.h"
 
 std::string ShippedShaderDir() { return std::string(ORRERY_SOURCE_DIR) + "/shaders"; }
 
@@ -73,7 +78,7 @@ GLuint MakeSolidTexture(uint8_t R, uint8_t G, uint8_t B, uint8_t A, int Size) {
 }
 
 void ResetToStartupState() {
-  GL.glUseProgram(0);
+  UseProgram(0);
   GL.glActiveTexture(GL_TEXTURE0);
   GL.glDisable(GL_BLEND);
   GL.glDisable(GL_TEXTURE_2D);
@@ -245,4 +250,30 @@ void SceneGLTest::SetUp() {
 void SceneGLTest::TearDown() {
   ResetSceneGLTest::TearDown();
   ResetToStartupState();
+}
+
+TMatrix4 CurrentModelView() {
+  TMatrix4 M;
+  GL.glGetDoublev(GL_MODELVIEW_MATRIX, M.M.data());
+  return M;
+}
+
+namespace {
+
+void DrawSlotHere(int Slot, const TMatrix4& Placement) {
+  TModelDraw Draw;
+  Draw.Slot = Slot;
+  Draw.ModelView = CurrentModelView() * Placement;
+  DrawModelView(Draw);
+}
+
+}  // namespace
+
+void DrawRoomHere() { DrawRoom(CurrentModelView() * RoomModel()); }
+void DrawTableHere() { DrawSlotHere(TableSlot, TableModel()); }
+void DrawTeapot1Here() { DrawSlotHere(TeapotSlot, Teapot1Model(SceneMotion.Planets)); }
+void DrawTeapot2Here() { DrawSlotHere(TeapotSlot, Teapot2Model(SceneMotion.Planets)); }
+
+TFrameView NextTestFrame() {
+  return NextFrame(SceneMotion, SceneResources.Bounds, ContextSize, ContextSize, SceneResources.Projection);
 }

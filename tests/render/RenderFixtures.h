@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "assets/writers/ThreeDSWriter.h"
+#include "scene/FrameView.h"
+#include "scene/Matrix4.h"
 #include "tests/support/TestSupport.h"
 
 // The drawable of the GLTest context.
@@ -84,3 +86,15 @@ class SceneGLTest : public ResetSceneGLTest {
   void SetUp() override;
   void TearDown() override;
 };
+
+// The desktop backend's draws under the current modelview matrix, as tests set up views with
+// GL's own calls: the modelview matrix is read back and the placement multiplied onto it.
+TMatrix4 CurrentModelView();
+void DrawRoomHere();
+void DrawTableHere();
+void DrawTeapot1Here();
+void DrawTeapot2Here();
+
+// The next frame of the scene as it stands, for the test's drawable: the front end steps
+// SceneMotion by one frame (NextFrame) and describes it.
+TFrameView NextTestFrame();

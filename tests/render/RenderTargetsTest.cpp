@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/RenderTargets.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -82,7 +83,7 @@ TEST_F(RenderTargets, FaceTableIsInCaptureOrder) {
 
 TEST_F(RenderTargets, AFaceCopyReplacesItsImageAndRebuildsItsMipmaps) {
   CreateCubeMapTexture();
-  GL.glUseProgram(0);
+  UseProgram(0);
   GL.glDisable(GL_LIGHTING);
   GL.glDisable(GL_DEPTH_TEST);
   GL.glClearColor(0.2f, 0.6f, 1.0f, 1.0f);
@@ -108,7 +109,7 @@ TEST_F(RenderTargets, AFaceCopyReplacesItsImageAndRebuildsItsMipmaps) {
 // its chain again by itself.
 TEST_F(RenderTargets, FaceCopiesBetweenBeginAndEndEndWithEveryChainRebuilt) {
   CreateCubeMapTexture();
-  GL.glUseProgram(0);
+  UseProgram(0);
   GL.glDisable(GL_LIGHTING);
   GL.glDisable(GL_DEPTH_TEST);
   GL.glViewport(0, 0, 64, 64);

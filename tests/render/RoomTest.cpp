@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
 #include "render/Room.h"
+#include "scene/Placements.h"
 #include "render/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 
@@ -164,7 +165,7 @@ TEST_F(Room, BuildRecordsOneListAndDrawingLeavesTheWallpaperBound) {
   GL.glTranslatef(3, 4, 5);
   float Before[16], After[16];
   GL.glGetFloatv(GL_MODELVIEW_MATRIX, Before);
-  DrawRoom();
+  DrawRoomHere();
   GL.glGetFloatv(GL_MODELVIEW_MATRIX, After);
   GL.glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &DepthAfter);
   EXPECT_EQ(DepthBefore, DepthAfter);
@@ -210,7 +211,7 @@ TEST_F(Room, LeavingTheRoomOutLeavesTheStateItsDrawLeaves) {
     GL.glGetFloatv(GL_CURRENT_TEXTURE_COORDS, State.TexCoord);
     return State;
   };
-  const TState Drawn = StateAfter(DrawRoom), Left = StateAfter(LeaveStateOfRoom);
+  const TState Drawn = StateAfter(DrawRoomHere), Left = StateAfter(LeaveStateOfRoom);
   EXPECT_EQ(Left.Bound, Drawn.Bound);
   EXPECT_EQ(static_cast<GLuint>(Left.Bound), SceneResources.RoomTexture);
   EXPECT_EQ(Left.Texturing, Drawn.Texturing);
@@ -248,7 +249,7 @@ TEST_F(Room, MissingImageClosesTheRecordingAndLeavesNoRoom) {
     EXPECT_EQ(ListIndex(), 0);
     EXPECT_EQ(SceneResources.RoomList, 0u);
     // What follows draws as usual: nothing is swallowed into a list, texturing stays off.
-    DrawRoom();
+    DrawRoomHere();
     EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));
     GL.glEnable(GL_BLEND);
     EXPECT_TRUE(GL.glIsEnabled(GL_BLEND));
@@ -325,7 +326,7 @@ TEST_F(Room, EachFaceShowsItsImageTiledTheRightWayRound) {
     GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     GL.glLoadIdentity();
     GL.gluLookAt(0, 0, 0, Face.Look[0], Face.Look[1], Face.Look[2], Face.Up[0], Face.Up[1], Face.Up[2]);
-    DrawRoom();
+    DrawRoomHere();
     const TTestImage& Image = Face.Floor ? Parquet : Wallpaper;
     int Checked = 0;
     for (double A = -700; A <= 700; A += 37)

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/CameraInput.h"
+#include "scene/CameraInput.h"
 #include "assets/writers/BmpWriter.h"
 #include "render/Frame.h"
 #include "render/Scene.h"
 #include "render/SceneStartup.h"
 #include "render/SceneState.h"
+#include "scene/Bodies.h"
+#include "scene/Placements.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -29,20 +31,20 @@ constexpr const char* FreshPictureVariable = "ORRERY_FRESH_PICTURE";
 // A scene of its own, big enough to see every body move: a sphere for every slot, a few world
 // units across wherever its slot places it, two small room images and the shipped shaders.
 void WriteSmallScene(const TTempDir& Dir) {
-  const char* const Files[ModelCount] = {"stol.3ds",   "mirror.3ds", "sun.3ds",     "moon.3ds",
-                                         "mercury.3ds", "venus.3ds", "earth.3ds",   "mars.3ds",
-                                         "jupiter.3ds", "saturn.3ds", "uran.3ds",   "neptun.3ds",
-                                         "teapot.3ds"};
   std::array<float, ModelCount> Scale;
   Scale.fill(1);
-  Scale[0] = TablePlacement.Scale;
-  Scale[12] = Teapot1Placement.Scale;
-  Scale[3] = BodyPlacements[2].Scale * MoonPlacement.Scale;
-  for (const TBodyPlacement& Body : BodyPlacements) Scale[Body.Slot] = Body.Scale;
+  Scale[TableSlot] = TablePlacement.Scale;
+  Scale[TeapotSlot] = Teapot1Placement.Scale;
+  for (int Body = 0; Body < BodyCount; ++Body) {
+    // A body's scale applies after its parent's.
+    Scale[BodySlot(Body)] = Bodies[Body].Scale;
+    if (Bodies[Body].Parent != NoParent && Bodies[Body].Parent != SunBody)
+      Scale[BodySlot(Body)] *= Bodies[Bodies[Body].Parent].Scale;
+  }
   for (int Slot = 0; Slot < ModelCount; ++Slot) {
     const std::array<uint8_t, 3> Colour = {static_cast<uint8_t>(60 + 15 * Slot), 200,
                                            static_cast<uint8_t>(240 - 15 * Slot)};
-    WriteSphereModel(Dir.File(Files[Slot]),
+    WriteSphereModel(Dir.File(ModelFile(Slot)),
                      SphereMesh("Body", {0, 0, 0}, 3 / Scale[Slot], 16, 8, false), Colour);
   }
   const TTestImage Wallpaper = MakeQuadrantImage(8, 8), Parquet = MakeQuadrantImage(4, 4);
@@ -56,11 +58,11 @@ void WriteSmallScene(const TTempDir& Dir) {
 std::vector<uint8_t> DrawFromTheStart(const std::string& Dir) {
   TScopedWorkingDir Cwd(Dir);
   StartScene(ContextSize, ContextSize);
-  RenderFrame(ContextSize, ContextSize);
+  RenderNextFrame(ContextSize, ContextSize);
   FormMouseMove(ssRight, 0, -2300);
   FormKeyDown(nullptr, 38, 0);
-  RenderFrame(ContextSize, ContextSize);
-  RenderFrame(ContextSize, ContextSize);
+  RenderNextFrame(ContextSize, ContextSize);
+  RenderNextFrame(ContextSize, ContextSize);
   return ReadPixels(ContextSize, ContextSize);
 }
 
@@ -96,11 +98,11 @@ TEST_F(SceneReset, DrawsAfterAResetAsAFreshProcessDraws) {
     TScopedWorkingDir Cwd(Dir.Path());
     StartScene(ContextSize, ContextSize);
   }
-  RenderFrame(ContextSize, ContextSize);
+  RenderNextFrame(ContextSize, ContextSize);
   FormMouseMove(ssLeft, 300, 500);
   FormKeyDown(nullptr, 40, 0);
   SceneMotion.FrameCount = 2438;
-  for (int Frame = 0; Frame < 2; ++Frame) RenderFrame(ContextSize, ContextSize);
+  for (int Frame = 0; Frame < 2; ++Frame) RenderNextFrame(ContextSize, ContextSize);
   FormKeyDown(nullptr, 80, 0);  // P: paused from here on
   ASSERT_FALSE(SceneMotion.Planets.PlanetsRunning);
   ASSERT_NE(SceneMotion.SavedDistance, 0);

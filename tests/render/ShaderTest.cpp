@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/SceneState.h"
 #include "render/Shaders.h"
 #include "tests/render/RenderFixtures.h"
@@ -51,7 +52,7 @@ TEST_F(Shaders, EveryShippedProgramCompilesAndLinks) {
     }
   }
   // The mirror reads its camera from this uniform; the others read none that is set.
-  EXPECT_GE(GL.glGetUniformLocation(SceneResources.CubeProgram, "CameraPos"), 0);
+  EXPECT_GE(GL.glGetUniformLocation(ProgramOf(TProgramId::Cube), "CameraPos"), 0);
 }
 
 TEST_F(Shaders, ShippedSourcesUseOnlyGlsl110) {
@@ -119,9 +120,9 @@ TEST_F(Shaders, CompileAndLinkFailuresAreNamedWithTheirLogAndStartUpGoesOn) {
   EXPECT_NE(Errors.find("error"), std::string::npos) << Errors;
   EXPECT_EQ(Errors.find("textureComb.frag"), std::string::npos) << Errors;
   // The rest were built as usual.
-  EXPECT_EQ(Status(SceneResources.TextureCombProgram, GL_LINK_STATUS), GL_TRUE);
-  EXPECT_EQ(Status(SceneResources.BloomProgram, GL_LINK_STATUS), GL_FALSE);
-  EXPECT_EQ(Status(SceneResources.CubeProgram, GL_LINK_STATUS), GL_FALSE);
+  EXPECT_EQ(Status(ProgramOf(TProgramId::TextureComb), GL_LINK_STATUS), GL_TRUE);
+  EXPECT_EQ(Status(ProgramOf(TProgramId::Bloom), GL_LINK_STATUS), GL_FALSE);
+  EXPECT_EQ(Status(ProgramOf(TProgramId::Cube), GL_LINK_STATUS), GL_FALSE);
 }
 
 TEST_F(Shaders, MissingSourceLeavesNoProgramAndNamesTheFile) {

@@ -9,6 +9,7 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/FullScreenQuad.h"
 #include "render/Room.h"
 #include "render/SceneState.h"
@@ -77,13 +78,13 @@ TEST_F(TexelPassThrough, RoomLooksAsTheSceneProgramDrawsIt) {
   BuildNoiseRoom();
   ASSERT_NE(SceneResources.RoomList, 0u);
   LookIntoCorner();
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  UseProgram(ProgramOf(TProgramId::TextureComb));
   CallRoomListUnderProgram();
   const std::vector<uint8_t> ByProgram = ReadPixels(ContextSize, ContextSize);
 
   LookIntoCorner();
-  GL.glUseProgram(SceneResources.TextureCombProgram);
-  DrawRoom();
+  UseProgram(ProgramOf(TProgramId::TextureComb));
+  DrawRoomHere();
   const std::vector<uint8_t> PassedThrough = ReadPixels(ContextSize, ContextSize);
   // The same texels: at most one level of rounding apart.
   EXPECT_LE(MaxByteDifference(ByProgram, PassedThrough), 1);
@@ -95,12 +96,12 @@ TEST_F(TexelPassThrough, RoomLooksAsTheSceneProgramDrawsIt) {
 
 TEST_F(TexelPassThrough, RoomLeavesTheStateTheProgramsDrawLeaves) {
   BuildNoiseRoom();
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  UseProgram(ProgramOf(TProgramId::TextureComb));
   GL.glEnable(GL_TEXTURE_2D);  // as a textured model leaves it
-  DrawRoom();
+  DrawRoomHere();
   GLint Value = 0;
   GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Value);
-  EXPECT_EQ(static_cast<GLuint>(Value), SceneResources.TextureCombProgram);
+  EXPECT_EQ(static_cast<GLuint>(Value), ProgramOf(TProgramId::TextureComb));
   GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &Value);
   EXPECT_EQ(static_cast<GLuint>(Value), SceneResources.RoomTexture);
   EXPECT_FALSE(GL.glIsEnabled(GL_TEXTURE_2D));
@@ -112,12 +113,12 @@ TEST_F(TexelPassThrough, RoomLeavesTheStateTheProgramsDrawLeaves) {
 TEST_F(TexelPassThrough, UnderTheGlowProgramTheRoomStaysOnItsProgram) {
   BuildNoiseRoom();
   LookIntoCorner();
-  GL.glUseProgram(SceneResources.BloomProgram);
+  UseProgram(ProgramOf(TProgramId::Bloom));
   EXPECT_FALSE(SceneProgramCurrent());
-  DrawRoom();
+  DrawRoomHere();
   GLint Value = 0;
   GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Value);
-  EXPECT_EQ(static_cast<GLuint>(Value), SceneResources.BloomProgram);
+  EXPECT_EQ(static_cast<GLuint>(Value), ProgramOf(TProgramId::Bloom));
   // Room texels never glow.
   const std::vector<uint8_t> Pixels = ReadPixels(ContextSize, ContextSize);
   EXPECT_EQ(*std::max_element(Pixels.begin(), Pixels.end()), 0);
@@ -136,7 +137,7 @@ TEST_F(TexelPassThrough, OverlayAddsTheTextureAsTheSceneProgramDoes) {
   auto DrawOverlay = [GlowTexture](bool PassThrough) {
     GL.glClearColor(0.2f, 0.3f, 0.1f, 0);
     GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    GL.glUseProgram(SceneResources.TextureCombProgram);
+    UseProgram(ProgramOf(TProgramId::TextureComb));
     GL.glEnable(GL_BLEND);
     GL.glBlendFunc(GL_ONE, GL_ONE);
     GL.glBindTexture(GL_TEXTURE_2D, GlowTexture);
@@ -159,27 +160,27 @@ TEST_F(TexelPassThrough, OverlayAddsTheTextureAsTheSceneProgramDoes) {
   EXPECT_LE(MaxByteDifference(ByProgram, PassedThrough), 1);
   GLint Value = 0;
   GL.glGetIntegerv(GL_CURRENT_PROGRAM, &Value);
-  EXPECT_EQ(static_cast<GLuint>(Value), SceneResources.TextureCombProgram);
+  EXPECT_EQ(static_cast<GLuint>(Value), ProgramOf(TProgramId::TextureComb));
   GL.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &Value);
   EXPECT_EQ(Value, GL_MODULATE);
   GL.glDeleteTextures(1, &GlowTexture);
 }
 
 TEST_F(TexelPassThrough, OnlyALinkedSceneProgramTakesThePath) {
-  GL.glUseProgram(0);
+  UseProgram(0);
   EXPECT_FALSE(SceneProgramCurrent());
-  GL.glUseProgram(SceneResources.TextureCombSphereProgram);
+  UseProgram(ProgramOf(TProgramId::TextureCombSphere));
   EXPECT_FALSE(SceneProgramCurrent());
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  UseProgram(ProgramOf(TProgramId::TextureComb));
   EXPECT_TRUE(SceneProgramCurrent());
   // A program that did not link cannot be made current: the one before it stays current.
   LoadShippedShadersWith({{"textureComb.frag", "void main() { gl_FragColor = ; }\n"}});
-  GL.glUseProgram(SceneResources.TextureCombProgram);
+  UseProgram(ProgramOf(TProgramId::TextureComb));
   EXPECT_FALSE(SceneProgramCurrent());
   // No program at all (a source that could not be read).
   ResetScene();
   EXPECT_FALSE(SceneProgramCurrent());
-  GL.glUseProgram(0);
+  UseProgram(0);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "assets/writers/ThreeDSWriter.h"
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
+#include "render/DrawState.h"
 #include "render/Scene.h"
-#include "render/ViewCulling.h"
+#include "models/ModelBounds.h"
+#include "scene/ViewVolume.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -87,7 +89,7 @@ class ViewCulling : public GLTest {
     GLTest::SetUp();
     ResetToStartupState();
     ResetScene();
-    GL.glUseProgram(0);
+    UseProgram(0);
   }
   void TearDown() override {
     Model.reset();
@@ -167,7 +169,9 @@ TEST_P(Placements, CountAsOutsideOnlyWhenNoPartCanShow) {
   const TPlacement& P = GetParam();
   GL.glLoadIdentity();
   GL.glTranslatef(P.X, P.Y, P.Z);
-  EXPECT_EQ(OutsideView(*Model), P.Outside);
+  TMatrix4 Projection;
+  GL.glGetDoublev(GL_PROJECTION_MATRIX, Projection.M.data());
+  EXPECT_EQ(OutsideView(Projection, CurrentModelView(), ModelBounds(*Model)), P.Outside);
   // What the drawing shows agrees: nothing at all for a model counted as outside.
   GL.glClearColor(0, 0, 0, 0);
   GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -201,31 +205,23 @@ void CountingBegin(GLenum Mode) {
   RealBegin(Mode);
 }
 
-TEST_F(ViewCulling, TheSceneSkipsOnlyInsideAScope) {
+// A model the front end marks as outside the view is not sent at all; one it does not mark is.
+TEST_F(ViewCulling, AModelMarkedOutsideIsNotSent) {
   LoadParts({{false, {255, 0, 0}, 0}});
-  SceneResources.Models[2] = std::move(Model);  // the sun's slot: DrawSun draws it at the origin
+  SceneResources.Models[BodySlot(SunBody)] = std::move(Model);
   RealBegin = GL.glBegin;
   GL.glBegin = CountingBegin;
-  auto BeginsFrom = [](float Z) {
+  auto BeginsFor = [](bool Outside) {
     BeginCount = 0;
-    GL.glLoadIdentity();
-    GL.glTranslatef(0, 0, Z);
-    DrawSun();
+    TModelDraw Draw;
+    Draw.Slot = BodySlot(SunBody);
+    Draw.ModelView = Translate(0, 0, -10);
+    Draw.OutsideView = Outside;
+    DrawModelView(Draw);
     return BeginCount;
   };
-  EXPECT_EQ(BeginsFrom(10), 1);  // behind the eye, but no scope
-  {
-    const TViewCullingScope Scope;
-    EXPECT_TRUE(ViewCullingOn());
-    EXPECT_EQ(BeginsFrom(10), 0);
-    EXPECT_EQ(BeginsFrom(-10), 1);
-    {
-      const TViewCullingScope Inner;
-    }
-    EXPECT_TRUE(ViewCullingOn());  // an inner scope gives back what it found
-  }
-  EXPECT_FALSE(ViewCullingOn());
-  EXPECT_EQ(BeginsFrom(10), 1);
+  EXPECT_EQ(BeginsFor(false), 1);
+  EXPECT_EQ(BeginsFor(true), 0);
   GL.glBegin = RealBegin;
 }
 
