@@ -13,9 +13,10 @@ struct TBody {
   int Parent;               // the row of the body it circles, NoParent for the sun
   // Where it is drawn, in its parent's frame: turned by its angle about z, moved to
   // (OrbitRadius, OrbitRadius, 0) (so it circles at OrbitRadius * sqrt 2), scaled by Scale and,
-  // when Upright, turned a quarter about x.
-  float OrbitRadius;
-  float Scale;
+  // when Upright, turned a quarter about x. The scene places it with both in single
+  // precision, as GL takes them; the generator sizes its model with Scale as written.
+  double OrbitRadius;
+  double Scale;
   bool Upright;
   // Degrees the angle advances per scene draw, outside and inside the fast window.
   double NormalStep, FastStep;
@@ -44,6 +45,10 @@ constexpr int FirstBodySlot = 2;
 constexpr int TeapotSlot = FirstBodySlot + BodyCount;
 constexpr int ModelCount = TeapotSlot + 1;
 constexpr int BodySlot(int Body) { return FirstBodySlot + Body; }
+
+// The scale a body's model is drawn at in world units: its own times its parent's, up to the
+// sun's frame.
+double WorldScale(int Body);
 
 // The file of each model slot, in loading order.
 const char* ModelFile(int Slot);

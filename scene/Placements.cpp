@@ -6,7 +6,7 @@ const TModelPlacement Teapot2Placement = {100, -40, -20, 1.5f, 4, 4};
 
 namespace {
 
-// GL takes every angle in single precision.
+// GL takes every angle, distance and scale in single precision.
 double AsGLAngle(double Degrees) { return static_cast<float>(Degrees); }
 
 TMatrix4 TeapotModel(const TModelPlacement& At, double Spin) {
@@ -17,8 +17,9 @@ TMatrix4 TeapotModel(const TModelPlacement& At, double Spin) {
 void PlaceBody(int Body, const TMatrix4& ParentFrame, const TPlanetMotion& Planets,
                std::vector<TPlacedModel>& Placed) {
   const TBody& B = Bodies[Body];
+  const double Radius = static_cast<float>(B.OrbitRadius), Size = static_cast<float>(B.Scale);
   TMatrix4 Model = ParentFrame * Rotate(AsGLAngle(Planets.Angles[Body]), 0, 0, 1) *
-                   Translate(B.OrbitRadius, B.OrbitRadius, 0) * Scale(B.Scale);
+                   Translate(Radius, Radius, 0) * Scale(Size);
   if (B.Upright) Model = Model * Rotate(90, 1, 0, 0);
   Placed.push_back({BodySlot(Body), Model});
   for (int Child = 0; Child < BodyCount; ++Child)

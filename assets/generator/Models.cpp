@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "scene/Bodies.h"
+
 namespace {
 
 std::array<uint8_t, 3> Grey(int Level) {
@@ -28,51 +30,30 @@ TMaterialSpec Textured(const std::string& Name, const std::string& File, int Amb
 // own frame. The seam is on the far side.
 constexpr double SeamAzimuth = M_PI / 4;
 
-struct TBodyPlan {
-  const char* FileName;
-  const char* ObjectName;
-  const char* TextureFile;
-  double WorldRadius;  // radius as drawn
-  double SceneScale;   // what the scene scales the model by
-  TModelFrame Frame;
-  int Columns;         // regular columns; the seam's grading adds six narrow ones
-  int Stacks;
-  int Ambient, Specular;
-  double Exponent;
-};
-
 // The sun's outline and shading are the true sphere's, worked out per pixel by the scene's
-// shaders from its mesh: the mesh only has to cover the sphere, so it stays coarse.
-// Jupiter and Saturn are drawn with the quarter turn about x; the other bodies as loaded.
-const TBodyPlan Bodies[] = {
-    {"sun.3ds", "Sun", "sun.tga", 15.0, 1.0, TModelFrame::FileMinusYUp, 14, 8, 255, 0, 1},
-    {"moon.3ds", "Moon", "moon.bmp", 0.30, 0.01, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
-    {"mercury.3ds", "Mercury", "mercury.bmp", 0.8, 0.0185, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
-    {"venus.3ds", "Venus", "venus.jpg", 0.85, 0.047, TModelFrame::FileMinusYUp, 6, 5, 50, 40, 12},
-    {"earth.3ds", "Earth", "earth.jpg", 1.10, 0.1, TModelFrame::FileMinusYUp, 10, 8, 40, 60, 20},
-    {"mars.3ds", "Mars", "mars.jpg", 0.62, 0.0235, TModelFrame::FileMinusYUp, 6, 5, 40, 10, 8},
-    {"jupiter.3ds", "Jupiter", "jupiter.jpg", 4.0, 0.59, TModelFrame::FileZUp, 14, 11, 40, 20, 10},
-    {"saturn.3ds", "Saturn", "saturn.tga", 5.0, 0.47, TModelFrame::FileZUp, 12, 9, 40, 20, 10},
-    {"uran.3ds", "Uranus", "uranus.tga", 4.0, 0.2, TModelFrame::FileMinusYUp, 7, 5, 45, 30, 12},
-    {"neptun.3ds", "Neptune", "neptune.tga", 3.8, 0.19, TModelFrame::FileMinusYUp, 7, 5, 45, 30, 12},
-};
-
-TModelSpec BuildBody(const TBodyPlan& Plan) {
+// shaders from its mesh: the mesh only has to cover the sphere, so it stays coarse. The
+// bodies the scene turns a quarter about x (Upright) are built with z up in the file, the
+// others as loaded.
+// A body's model as the body table describes it: a sphere that the scene's scale makes
+// DrawnRadius across, its surface the table's picture and grey levels.
+TModelSpec BuildBody(int Body) {
+  const TBody& Plan = Bodies[Body];
+  const double Scale = WorldScale(Body);
   TModelSpec Model;
-  Model.FileName = Plan.FileName;
-  Model.Frame = Plan.Frame;
-  const TMaterialSpec Surface = Textured(std::string(Plan.ObjectName) + "Surface", Plan.TextureFile,
+  Model.FileName = Plan.ModelFile;
+  Model.Frame = Plan.Upright ? TModelFrame::FileZUp : TModelFrame::FileMinusYUp;
+  const TMaterialSpec Surface = Textured(std::string(Plan.Name) + "Surface", Plan.PictureFile,
                                          Plan.Ambient, Plan.Specular, Plan.Exponent);
   Model.Materials.push_back(Surface);
-  TMeshObject Sphere{Plan.ObjectName, Surface.Name};
-  AddSphere(Sphere, {0, 0, 0}, Plan.WorldRadius / Plan.SceneScale, SeamGradedLongitudes(Plan.Columns),
+  TMeshObject Sphere{Plan.Name, Surface.Name};
+  AddSphere(Sphere, {0, 0, 0}, Plan.DrawnRadius / Scale, SeamGradedLongitudes(Plan.Columns),
             EvenLatitudes(Plan.Stacks), SeamAzimuth);
   Model.Objects.push_back(Sphere);
-  if (std::string(Plan.FileName) == "saturn.3ds") {
+  if (std::string(Plan.ModelFile) == "saturn.3ds") {
     const TMaterialSpec Rings = Textured("SaturnRings", "saturnrings.tga", 60, 10, 8);
     Model.Materials.push_back(Rings);
     TMeshObject Ring{"Rings", Rings.Name};
-    const double Radius = Plan.WorldRadius / Plan.SceneScale;
+    const double Radius = Plan.DrawnRadius / Scale;
     AddRing(Ring, {0, 0, 0}, 1.24 * Radius, 2.25 * Radius, 40);
     Model.Objects.push_back(Ring);
   }
@@ -163,7 +144,7 @@ std::vector<TModelSpec> BuildSceneModels() {
   std::vector<TModelSpec> Models;
   Models.push_back(BuildTable());
   Models.push_back(BuildMirror());
-  for (const TBodyPlan& Plan : Bodies) Models.push_back(BuildBody(Plan));
+  for (int Body = 0; Body < BodyCount; ++Body) Models.push_back(BuildBody(Body));
   // The scene spins each teapot about the line through the loaded model's (4, 0, 4) before
   // its 1.5 scale: the body is centred there, at file (8/3, -8/3), so it turns in place.
   Models.push_back(BuildTeapot(8.0 / 3.0, -8.0 / 3.0, 1.8));

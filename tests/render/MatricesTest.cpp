@@ -3,6 +3,7 @@
 // back with glGetDoublev and compared with the CPU's, element by element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -29,9 +30,13 @@ TMatrix4 ByGL(GLenum Mode, const std::function<void()>& Calls) {
   return M;
 }
 
+// To 1e-5 of the matrix's own scale: GL works in single precision, so an element that
+// cancels to nothing (a translation turned by a quarter) keeps GL's rounding of the large
+// terms it came from.
 void ExpectSame(const TMatrix4& Cpu, const TMatrix4& Gl, const std::string& What) {
-  for (int I = 0; I < 16; ++I)
-    EXPECT_NEAR(Cpu.M[I], Gl.M[I], 1e-5 * (1 + std::fabs(Gl.M[I]))) << What << ", element " << I;
+  double Largest = 1;
+  for (double E : Gl.M) Largest = std::max(Largest, std::fabs(E));
+  for (int I = 0; I < 16; ++I) EXPECT_NEAR(Cpu.M[I], Gl.M[I], 1e-5 * Largest) << What << ", element " << I;
 }
 
 TEST_F(Matrices, ProjectionAndViewAreGLUs) {

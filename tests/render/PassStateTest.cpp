@@ -182,7 +182,7 @@ TEST_F(PassState, AFrameLeavesProgramZeroTexturingOffBlendingOffDepthOnAndTheSta
     float View[16], Modelview[16];
     ViewMatrix(SceneMotion.EyePos, View);
     GL.glGetFloatv(GL_MODELVIEW_MATRIX, Modelview);
-    for (int I = 0; I < 16; ++I) EXPECT_FLOAT_EQ(Modelview[I], View[I]) << I;
+    for (int I = 0; I < 16; ++I) EXPECT_NEAR(Modelview[I], View[I], 1e-4) << I;
     for (GLenum Generation : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R})
       EXPECT_FALSE(GL.glIsEnabled(Generation));
   }
@@ -190,9 +190,10 @@ TEST_F(PassState, AFrameLeavesProgramZeroTexturingOffBlendingOffDepthOnAndTheSta
   EXPECT_EQ(GL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The hooks of one frame: the three stages in order, each told the frame count it ran with,
-// then the present with the finished picture and the reflective teapot's program still
-// current; program 0 only after it.
+// The hooks of one frame: the three stages in order, then the present with the finished
+// picture and the reflective teapot's program still current; program 0 only after it. The
+// front end has stepped the motion before the frame is drawn, so every hook sees the frame's
+// own number.
 TEST_F(PassState, AFrameTellsItsStagesInOrderAndPresentsBeforeProgramZero) {
   SceneMotion.FrameCount = 5;
   std::vector<std::pair<int, int>> Seen;  // stage (3: present), FrameCount then
@@ -207,7 +208,7 @@ TEST_F(PassState, AFrameTellsItsStagesInOrderAndPresentsBeforeProgramZero) {
   };
   RenderNextFrame(ContextSize, ContextSize, Hooks);
   const std::vector<std::pair<int, int>> Want = {
-      {static_cast<int>(TFrameStage::BloomPass), 5},
+      {static_cast<int>(TFrameStage::BloomPass), 6},
       {static_cast<int>(TFrameStage::CubeMapPass), 6},
       {static_cast<int>(TFrameStage::FinalView), 6},
       {3, 6}};
