@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/GLEntryPoints.h"
+#include "platform/GLInfo.h"
 #include "platform/ProcessProbes.h"
 
 TFrameTimer::TFrameTimer(int ExpectedFrames)
@@ -24,12 +24,12 @@ TFrameTimer::TFrameTimer(int ExpectedFrames)
 }
 
 void TFrameTimer::FinishGL() const {
-  if (ContextReady_) GL.glFinish();
+  if (ContextReady_) FinishGLWork();
 }
 
 void TFrameTimer::StartupStepEnded(TStartupStep Step) {
   // The context exists from the end of its step on; later steps' GL work is waited for.
-  if (Step == TStartupStep::Context) ContextReady_ = GL.glFinish != nullptr;
+  if (Step == TStartupStep::Context) ContextReady_ = CanFinishGLWork();
   FinishGL();
   const TInstant Now = MonotonicNow();
   const double Cpu = ProcessCpuMilliseconds();
@@ -74,8 +74,8 @@ void TFrameTimer::FrameEnded(int Frame) {
     Width_ = AreaWidth_;
     Height_ = AreaHeight_;
     if (ContextReady_) {
-      const GLubyte* Renderer = GL.glGetString(GL_RENDERER);
-      if (Renderer) Renderer_ = reinterpret_cast<const char*>(Renderer);
+      const std::string Renderer = GLRendererName();
+      if (!Renderer.empty()) Renderer_ = Renderer;
     }
   }
   // Read after every frame, outside the timed span: the report is made after the window and

@@ -10,7 +10,7 @@
 #include "app/RecordProgress.h"
 #include "platform/Errors.h"
 #include "platform/FrameReader.h"
-#include "platform/GLEntryPoints.h"
+#include "platform/GLInfo.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ProcessProbes.h"
 #include "render/SceneState.h"
@@ -194,10 +194,8 @@ int FramesForMusic(const std::string& MusicFile) {
 }
 
 std::string PictureSizeProblem(int Width, int Height, int ClientWidth, int ClientHeight) {
-  GLint Viewport[2] = {0, 0};
-  GLint Texture = 0;
-  GL.glGetIntegerv(GL_MAX_VIEWPORT_DIMS, Viewport);
-  GL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &Texture);
+  const TGLDrawingLimits Limits = GLDrawingLimits();
+  const int Viewport[2] = {Limits.ViewportWidth, Limits.ViewportHeight}, Texture = Limits.TextureSide;
   const std::string Size = std::to_string(Width) + "x" + std::to_string(Height);
   if (Width > Viewport[0] || Height > Viewport[1] || Width > Texture || Height > Texture)
     return "--size " + Size + " is too large for this OpenGL (largest viewport " +

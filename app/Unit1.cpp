@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "scene/CameraInput.h"
-#include "app/FrameChecks.h"
+#include "platform/FrameChecks.h"
 #include "app/Music.h"
-#include "platform/GLEntryPoints.h"
 #include "platform/Screenshot.h"
 #include "platform/SwapInterval.h"
 #include "platform/Video.h"
+#include "render/DrawState.h"
 #include "render/Frame.h"
 #include "render/Scene.h"
 #include "render/SceneStartup.h"
@@ -122,7 +122,7 @@ void TForm1::FormClose() {
     std::fprintf(stderr, "orrery: FormClose\n");
     std::fflush(stderr);
   }
-  if (HasRenderingContext()) GL.glUseProgram(0);
+  if (HasRenderingContext()) UseProgram(0);
   // The models go while the context is still current, so their texture deletions reach it.
   ReleaseModels();
   if (RC) {

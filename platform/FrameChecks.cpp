@@ -1,4 +1,4 @@
-#include "app/FrameChecks.h"
+#include "platform/FrameChecks.h"
 
 #include <cstdio>
 
