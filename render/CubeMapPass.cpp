@@ -5,9 +5,14 @@
 #include "render/DrawState.h"
 #include "render/RenderTargets.h"
 #include "render/Scene.h"
+#include "render/SceneStartup.h"
 #include "render/SceneLight.h"
 
 void CubeMapPass(const TFrameView& Frame) {
+  // The faces keep the projection they were captured with from the start, whatever the
+  // drawing area has become since.
+  const bool OwnProjection = Frame.CubeProjection.M != Frame.Projection.M;
+  if (OwnProjection) LoadProjection(Frame.CubeProjection);
   GL.glColor3f(1, 1, 1);
   GL.glClearColor(0, 0, 0, 0);
   GL.glViewport(0, 0, CubeFaceSize, CubeFaceSize);
@@ -38,6 +43,7 @@ void CubeMapPass(const TFrameView& Frame) {
   GL.glLoadMatrixd(Frame.Bloom.View.Data());
   SetLight0Position(Frame.Light);
   GL.glPopMatrix();
+  if (OwnProjection) LoadProjection(Frame.Projection);
 }
 
 namespace {

@@ -68,13 +68,18 @@ TMatrix4 CubeFaceView(int Face, const TEyePos& Capture) {
   return View * Rotate(90, 1, 0, 0) * Translate(Capture.X, Capture.Y, Capture.Z) * Scale(-1);
 }
 
-TFrameView NextFrame(TSceneMotion& Motion, const TSceneBounds& Bounds, int Width, int Height,
-                     const TMatrix4& Projection) {
+TFrameMotion StepFrame(TSceneMotion& Motion) {
   StepCameraTour(Motion);  // FrameCount still holds the frames completed before this one
-  const TEyePos Eye = UpdateEye(Motion);
+  UpdateEye(Motion);
   const TFrameMotion Draws = PlanFrameMotion(Motion.Planets, Motion.FrameCount);
   ++Motion.FrameCount;
   Motion.Planets = Draws.AtDraw[SceneDrawsPerFrame - 1];
+  return Draws;
+}
+
+TFrameView DescribeFrame(const TSceneMotion& Motion, const TFrameMotion& Draws, const TSceneBounds& Bounds,
+                         int Width, int Height, const TMatrix4& ViewProjection, const TMatrix4& CubeProjection) {
+  const TEyePos& Eye = Motion.EyePos;
   // The final view draws last; the glow it adds is drawn at its angles too, or each body's
   // glow would trail the body (by 140 degrees for Mercury in the fast window).
   const TPlanetMotion& Final = Draws.AtDraw[SceneDrawsPerFrame - 1];
@@ -82,10 +87,11 @@ TFrameView NextFrame(TSceneMotion& Motion, const TSceneBounds& Bounds, int Width
   TFrameView Frame;
   Frame.Frame = Motion.FrameCount;
   Frame.Eye = Eye;
-  Frame.Projection = Projection;
+  Frame.Projection = ViewProjection;
+  Frame.CubeProjection = CubeProjection;
 
   const TMatrix4 Camera = CameraView(Eye);
-  const TViewBuilder CameraViews(Camera, Projection, Bounds, false);
+  const TViewBuilder CameraViews(Camera, ViewProjection, Bounds, false);
   TBloomPassView& Bloom = Frame.Bloom;
   Bloom.View = Camera;
   Bloom.MirrorGlow = CameraViews.Model(TeapotSlot, Teapot1Model(Final));
@@ -95,7 +101,7 @@ TFrameView NextFrame(TSceneMotion& Motion, const TSceneBounds& Bounds, int Width
 
   Frame.CapturePoint = CubeCapturePoint;
   for (int Face = 0; Face < CubeFaceCount; ++Face) {
-    const TViewBuilder FaceView(CubeFaceView(Face, CubeCapturePoint), Projection, Bounds, true);
+    const TViewBuilder FaceView(CubeFaceView(Face, CubeCapturePoint), CubeProjection, Bounds, true);
     Frame.CubeFaces[Face].Composite = FaceView.Composite(Draws.AtDraw[1 + Face]);
   }
 
@@ -104,4 +110,16 @@ TFrameView NextFrame(TSceneMotion& Motion, const TSceneBounds& Bounds, int Width
   Frame.Final.Composite = CameraViews.Composite(Final);
   Frame.Final.MirrorTeapot = CameraViews.Model(TeapotSlot, Teapot1Model(Final));
   return Frame;
+}
+
+TFrameView NextFrame(TSceneMotion& Motion, const TSceneBounds& Bounds, int Width, int Height,
+                     const TMatrix4& Projection) {
+  const TFrameMotion Draws = StepFrame(Motion);
+  return DescribeFrame(Motion, Draws, Bounds, Width, Height, Projection, Projection);
+}
+
+TReplayedMotion MotionAtFrame(int32_t Frames) {
+  TReplayedMotion Replay;
+  for (int32_t Frame = 0; Frame < Frames; ++Frame) Replay.Draws = StepFrame(Replay.Motion);
+  return Replay;
 }

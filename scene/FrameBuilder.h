@@ -20,11 +20,29 @@ struct TSceneBounds {
 // The point the cube map is captured from, beside the mirror teapot.
 constexpr TEyePos CubeCapturePoint = {120, 0, -40};
 
-// Steps Motion by one frame and describes that frame for a Width x Height drawing area seen
-// through Projection: the tour's step (FrameCount still holding the frames before this one),
-// the frame's eye (UpdateEye), the angles of its eight scene draws, FrameCount + 1.
+// Steps Motion by one frame: the tour's step (FrameCount still holding the frames before this
+// one), the frame's eye (UpdateEye), the angles of its eight scene draws, FrameCount + 1.
+// Returns the draws' angles.
+TFrameMotion StepFrame(TSceneMotion& Motion);
+
+// What the frame Motion has just been stepped to draws, its draws at Draws' angles, for a
+// Width x Height drawing area: the camera's views (the glow source's and the final view's)
+// through ViewProjection, the cube-map faces through CubeProjection. Motion is not changed:
+// a paused frame is described again, with the camera as the input left it.
+TFrameView DescribeFrame(const TSceneMotion& Motion, const TFrameMotion& Draws, const TSceneBounds& Bounds,
+                         int Width, int Height, const TMatrix4& ViewProjection, const TMatrix4& CubeProjection);
+
+// StepFrame, then DescribeFrame with one projection for every view.
 TFrameView NextFrame(TSceneMotion& Motion, const TSceneBounds& Bounds, int Width, int Height,
                      const TMatrix4& Projection);
+
+// The motion a run from the start has after Frames frames with no input, and the draws of its
+// last frame: the scene's state at any frame is worked out, never recorded.
+struct TReplayedMotion {
+  TSceneMotion Motion;
+  TFrameMotion Draws;
+};
+TReplayedMotion MotionAtFrame(int32_t Frames);
 
 // The view of cube-map face Face (0..5, in capture order) from Capture: the faces mirror
 // the world through the capture point, and together form one cube map in which the world

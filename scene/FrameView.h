@@ -91,7 +91,8 @@ struct TFinalView {
 struct TFrameView {
   int32_t Frame = 0;          // the frame's number, 1 for the first
   TEyePos Eye;                // the frame's eye position, for every pass and "CameraPos"
-  TMatrix4 Projection;        // every view's
+  TMatrix4 Projection;        // the camera's views': the glow source's and the final view's
+  TMatrix4 CubeProjection;    // the cube-map faces', the same unless the drawing area changed
   TSceneLight Light;
   TBloomPassView Bloom;
   // The capture point (world) and the faces in capture order: +X, -X, +Y, -Y, +Z, -Z.

@@ -186,3 +186,29 @@ TEST(BodyTable, SlotsFollowTheTableAndEveryParentIsTheSunOrCirclesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The state at frame N is worked out by replaying the tour: it is the state a run that drew
+// N frames reached, and describing it again draws the same frame.
+TEST(SceneMotion, MotionAtAFrameIsWhatARunOfThatManyFramesReached) {
+  TSceneMotion Run;
+  TFrameView Last;
+  for (int Frame = 1; Frame <= 1200; ++Frame) Last = Next(Run);
+  const TReplayedMotion Replayed = MotionAtFrame(1200);
+  EXPECT_EQ(Replayed.Motion.FrameCount, 1200);
+  EXPECT_EQ(Replayed.Motion.CameraElevation, Run.CameraElevation);
+  EXPECT_EQ(Replayed.Motion.CameraAzimuth, Run.CameraAzimuth);
+  EXPECT_EQ(Replayed.Motion.CameraDistance, Run.CameraDistance);
+  EXPECT_EQ(Replayed.Motion.Planets.Angles, Run.Planets.Angles);
+  const TMatrix4 Projection = SceneProjection(640, 480);
+  const TFrameView Again =
+      DescribeFrame(Replayed.Motion, Replayed.Draws, UnitBounds(), 640, 480, Projection, Projection);
+  EXPECT_EQ(Again.Frame, Last.Frame);
+  EXPECT_EQ(Again.Final.Composite.View.M, Last.Final.Composite.View.M);
+  for (int Face = 0; Face < CubeFaceCount; ++Face)
+    EXPECT_EQ(Again.CubeFaces[Face].Composite.Scene.Models[2].ModelView.M,
+              Last.CubeFaces[Face].Composite.Scene.Models[2].ModelView.M);
+}
+
+}  // namespace
