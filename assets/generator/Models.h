@@ -5,8 +5,8 @@
 
 #include "assets/generator/Mesh.h"
 
-// In slot order: stol, mirror, sun, moon, mercury, venus, earth, mars, jupiter, saturn,
-// uran, neptun, teapot.
+// In slot order (scene/Bodies.h): the table, the mirror, the bodies of the body table, the
+// teapot.
 std::vector<TModelSpec> BuildSceneModels();
 
 // The teapot: a lathed body, a lid with its knob, a swept spout and handle, standing on
