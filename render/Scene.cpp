@@ -7,6 +7,7 @@
 #include "platform/LoadFailures.h"
 #include "render/Room.h"
 #include "render/TexelPassThrough.h"
+#include "render/gl1/ModelDraw.h"
 #include "render/ViewCulling.h"
 
 const char* const ModelFiles[ModelCount] = {
@@ -59,9 +60,9 @@ void DrawSlot(int Slot) {
   if (!Model) return;
   // In the cube-map faces most bodies are out of sight: skipped, with the state they leave.
   if (ViewCullingOn() && OutsideView(*Model))
-    Model->LeaveStateOfDraw();
+    LeaveStateOfModelDraw(*Model);
   else
-    Model->Draw();
+    DrawModel(*Model);
 }
 
 // Moved, turned a quarter about x, spun about the model's y axis through the spin point,
@@ -92,8 +93,17 @@ void LoadModels() {
     const TLoadingFile Loading(File);
     T3DModel& Model = *(Models[static_cast<size_t>(Slot)] = std::make_unique<T3DModel>());
     // The loader has shown its own message where it has one; these lines say which body
-    // will be missing from the scene, or what is left of it.
-    if (!Model.LoadFromFile(File)) {
+    // will be missing from the scene, or what is left of it. The pictures become textures as
+    // soon as the model is read, also when a texture's error ends its loading.
+    bool Loaded;
+    try {
+      Loaded = Model.LoadFromFile(File);
+    } catch (...) {
+      UploadModelPictures(Model);
+      throw;
+    }
+    UploadModelPictures(Model);
+    if (!Loaded) {
       std::cerr << "orrery: \"" << File << "\" could not be loaded; its model stays empty" << std::endl;
       NoteLoadFailure();
     } else if (Model.LoadOutcome() == TLoadOutcome::StoppedEarly) {
@@ -111,7 +121,10 @@ void LoadModels() {
 }
 
 void ReleaseModels() {
-  for (auto& Model : SceneResources.Models) Model.reset();
+  for (auto& Model : SceneResources.Models) {
+    if (Model) ReleaseModelPictures(*Model);
+    Model.reset();
+  }
 }
 
 void DrawScene() {

@@ -1,6 +1,7 @@
 #include "render/SceneState.h"
 
 #include "models/Unit3DS.h"
+#include "render/gl1/ModelDraw.h"
 
 TSceneMotion SceneMotion;
 TSceneResources SceneResources;
@@ -8,6 +9,9 @@ TPassNotes PassNotes;
 
 void ResetScene() {
   SceneMotion = TSceneMotion();
+  // The models' textures go with them.
+  for (const auto& Model : SceneResources.Models)
+    if (Model) ReleaseModelPictures(*Model);
   SceneResources = TSceneResources();
   PassNotes = TPassNotes();
 }

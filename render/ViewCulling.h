@@ -5,8 +5,9 @@
 // sent costs the one thread that feeds the rasteriser about half a microsecond, clipped away
 // or not. A model whose bounding sphere lies outside the view volume is skipped, and the GL
 // state its drawing would have left (materials, 2D texturing and binding, the current
-// colour, normal and texture coordinate) is set directly (T3DModel::LeaveStateOfDraw), so
-// every later draw sees what it would have seen: the faces come out the same.
+// colour, normal and texture coordinate) is set directly (LeaveStateOfModelDraw in
+// render/gl1/ModelDraw.h), so every later draw sees what it would have seen: the faces come
+// out the same.
 #pragma once
 
 class T3DModel;

@@ -1,5 +1,4 @@
-// Windows bitmaps, bytes in, pixels out (no GL, no files): the reading half of
-// `LoadBMPTexture`.
+// Windows bitmaps, bytes in, pixels out (no GL, no files): how `LoadPicture` reads a ".bmp".
 //
 // Loaded: uncompressed 24-bit and 32-bit files (the fourth byte ignored), 32-bit files whose
 // bit fields are 8 bits a channel (with an alpha field: RGBA), and 1-, 4- and 8-bit files

@@ -18,6 +18,7 @@
 #include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
 #include "render/Scene.h"
+#include "render/gl1/PictureUpload.h"
 #include "tests/assets/GeneratedOutput.h"
 #include "tests/support/TestSupport.h"
 #include "textures/Textures.h"

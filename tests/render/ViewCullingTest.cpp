@@ -14,6 +14,7 @@
 #include "platform/GLEntryPoints.h"
 #include "render/Scene.h"
 #include "render/ViewCulling.h"
+#include "render/gl1/ModelDraw.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -90,6 +91,7 @@ class ViewCulling : public GLTest {
     GL.glUseProgram(0);
   }
   void TearDown() override {
+    if (Model) ReleaseModelPictures(*Model);
     Model.reset();
     ResetScene();
     GL.glDisable(GL_TEXTURE_GEN_S);
@@ -123,6 +125,7 @@ class ViewCulling : public GLTest {
     TScopedWorkingDir Cwd(Dir.Path());
     Model = std::make_unique<T3DModel>();
     ASSERT_TRUE(Model->LoadFromFile("parts.3ds"));
+    UploadModelPictures(*Model);
     ASSERT_EQ(Model->ObjectCount(), static_cast<int>(Parts.size()));
   }
   std::unique_ptr<T3DModel> Model;
@@ -134,10 +137,10 @@ class SkippedDrawState : public ViewCulling,
 TEST_P(SkippedDrawState, IsTheStateTheDrawLeaves) {
   LoadParts(GetParam());
   ScrambleDrawState();
-  Model->Draw();
+  DrawModel(*Model);
   const TDrawState Drawn = ReadDrawState();
   ScrambleDrawState();
-  Model->LeaveStateOfDraw();
+  LeaveStateOfModelDraw(*Model);
   ExpectSameState(Drawn, ReadDrawState());
 }
 
@@ -172,7 +175,7 @@ TEST_P(Placements, CountAsOutsideOnlyWhenNoPartCanShow) {
   GL.glClearColor(0, 0, 0, 0);
   GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   GL.glDisable(GL_LIGHTING);
-  Model->Draw();
+  DrawModel(*Model);
   GL.glEnable(GL_LIGHTING);
   const std::vector<uint8_t> Pixels = ReadPixels(ContextSize, ContextSize);
   size_t Shown = 0;
