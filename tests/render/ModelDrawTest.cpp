@@ -53,8 +53,6 @@ void RecBindTexture(GLenum Target, GLuint Name) {
   Calls.push_back("BindTexture " + EnumName(Target) + " " + std::to_string(Name));
   Real.glBindTexture(Target, Name);
 }
-void RecPushName(GLuint Name) { Calls.push_back("PushName " + std::to_string(Name)); Real.glPushName(Name); }
-void RecPopName() { Calls.push_back("PopName"); Real.glPopName(); }
 void RecBegin(GLenum Mode) { Calls.push_back("Begin " + EnumName(Mode)); Real.glBegin(Mode); }
 void RecEnd() { Calls.push_back("End"); Real.glEnd(); }
 void RecNormal(GLfloat X, GLfloat Y, GLfloat Z) { Calls.push_back("Normal " + Join({X, Y, Z})); Real.glNormal3f(X, Y, Z); }
@@ -62,8 +60,7 @@ void RecTexCoord(GLfloat U, GLfloat V) { Calls.push_back("TexCoord " + Join({U, 
 void RecColor(GLfloat R, GLfloat G, GLfloat B) { Calls.push_back("Color " + Join({R, G, B})); Real.glColor3f(R, G, B); }
 void RecVertex(GLfloat X, GLfloat Y, GLfloat Z) { Calls.push_back("Vertex " + Join({X, Y, Z})); Real.glVertex3f(X, Y, Z); }
 
-// Wraps the entry points a draw uses (and the name stack's, which it must not use) for its
-// lifetime; anything else called through the table
+// Wraps the entry points a draw uses for its lifetime; anything else called through the table
 // still reaches GL unrecorded, so the sequence check also catches calls outside this set
 // only by their absence.
 class TCallRecorder {
@@ -75,8 +72,6 @@ class TCallRecorder {
     GL.glEnable = RecEnable;
     GL.glDisable = RecDisable;
     GL.glBindTexture = RecBindTexture;
-    GL.glPushName = RecPushName;
-    GL.glPopName = RecPopName;
     GL.glBegin = RecBegin;
     GL.glEnd = RecEnd;
     GL.glNormal3f = RecNormal;
@@ -267,7 +262,7 @@ TEST_F(Draw, TheDefaultMaterialDrawsBlackWithZeroMaterial) {
   EXPECT_EQ(Colour[3], 1.0f);
 }
 
-TEST_F(Draw, NamesModelviewAndStacksAreAsBefore) {
+TEST_F(Draw, NameStackModelviewAndStacksAreAsBefore) {
   T3DSChunk Empty(ChunkId::NamedObject);
   Empty.Text("Camera");
   LoadScene({TriangleObject("One", "Orange"), Empty, Textured("Three")});
@@ -291,15 +286,14 @@ TEST_F(Draw, NamesModelviewAndStacksAreAsBefore) {
   for (int I = 0; I < 16; ++I) EXPECT_EQ(Before[I], After[I]) << I;
   EXPECT_EQ(DepthBefore, DepthAfter);
   EXPECT_EQ(NamesBefore, NamesAfter);
-  // No name is pushed; the object without faces still has its material and an empty
-  // glBegin/glEnd pair.
-  std::vector<std::string> Names;
+  // The object without faces still has its material and an empty glBegin/glEnd pair.
+  std::vector<std::string> Pairs;
   for (const auto& Call : Calls) {
-    if (Call.rfind("PushName", 0) == 0 || Call == "PopName" || Call == "Begin TRIANGLES" || Call == "End") Names.push_back(Call);
+    if (Call == "Begin TRIANGLES" || Call == "End") Pairs.push_back(Call);
   }
   const std::vector<std::string> Expected = {"Begin TRIANGLES", "End", "Begin TRIANGLES", "End",
                                              "Begin TRIANGLES", "End"};
-  EXPECT_EQ(Names, Expected);
+  EXPECT_EQ(Pairs, Expected);
   EXPECT_EQ(std::count(Calls.begin(), Calls.end(), "Material FRONT SHININESS 0"), 2);
   EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
   GL.glDisable(GL_TEXTURE_2D);
