@@ -1,6 +1,6 @@
 // Decoding speed of the texture readers on 2048 x 2048 pictures, against Debian's stb_image
 // and, for JPEG, libjpeg-turbo used bare (decode to RGB rows, nothing else). The GL upload
-// (CreateTexture: level 0 and its mipmap chain) is timed apart. Prints the median of several rounds.
+// (UploadPicture: level 0 and its mipmap chain) is timed apart. Prints the median of several rounds.
 //
 //   bench_textures [ROUNDS]      (default 15; the upload needs a display or SDL_VIDEODRIVER=offscreen)
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "bench/BenchUsage.h"
 #include "platform/HiddenGLContext.h"
 #include "platform/MonotonicClock.h"
+#include "render/gl1/PictureUpload.h"
 #include "textures/BmpReader.h"
 #include "textures/JpegReader.h"
 #include "textures/Textures.h"
@@ -183,20 +184,19 @@ int main(int argc, char** argv) {
   // How much of the JPEG difference is the texture layout's fourth byte.
   std::printf("bare libjpeg-turbo to RGBA rows: %.2f ms; ours / that %.3f\n", BareJpegRgba, OursJpeg / BareJpegRgba);
 
-  // The upload, apart: CreateTexture with its whole mipmap chain, on the machine's GL.
+  // The upload, apart: UploadPicture with its whole mipmap chain, on the machine's GL.
   try {
     THiddenGLContext Context;
     std::vector<std::function<void()>> Uploads;
     for (TDecodedImage* Image : {&JpegImage, &BmpImage, &TgaImage})
       Uploads.push_back([Image] {
-        GLuint Texture = CreateTexture(Image->Width, Image->Height, Image->Channels == 4 ? GL_RGBA : GL_RGB,
-                                       Image->Pixels.data());
+        GLuint Texture = UploadPicture(*Image);
         GL.glFinish();
         GL.glDeleteTextures(1, &Texture);
       });
     const int UploadRuns = std::max(1, Runs / 3);
     const std::vector<double> Up = MedianMilliseconds(UploadRuns, Uploads);
-    std::printf("\nupload (CreateTexture, median of %d): JPEG picture (RGBA) %.2f ms, BMP picture (RGB) %.2f ms, "
+    std::printf("\nupload (UploadPicture, median of %d): JPEG picture (RGBA) %.2f ms, BMP picture (RGB) %.2f ms, "
                 "TGA picture (RGB) %.2f ms\n", UploadRuns, Up[0], Up[1], Up[2]);
   } catch (const std::exception& Error) {
     std::printf("\nupload not timed: %s\n", Error.what());

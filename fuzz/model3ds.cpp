@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       FUZZ_CHECK(F.C >= 0 && F.C < Object.VertexCount);
     }
     // Textures are the loading's to make, never the reading's.
-    FUZZ_CHECK(!Object.Material.HasTexture && Object.Material.TextureId == 0);
+    FUZZ_CHECK(!Object.Material.HasTexture && !Object.Material.Picture);
     FUZZ_CHECK(Object.Name.size() <= size_t(MaxChunkTextLength));
     FUZZ_CHECK(Contents.TextureSources[I] >= -1 && Contents.TextureSources[I] < Contents.MaterialCount);
   }

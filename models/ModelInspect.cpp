@@ -4,7 +4,6 @@
 
 #include "models/Unit3DS.h"
 #include "platform/Errors.h"
-#include "textures/Textures.h"
 
 namespace {
 
@@ -12,13 +11,6 @@ std::string Format(const char* Pattern, double R, double G, double B) {
   char Text[128];
   std::snprintf(Text, sizeof Text, Pattern, R, G, B);
   return Text;
-}
-
-// A material's texture as the scene would load it, short of the upload: read and decoded,
-// its failures reported the readers' way. No texture is made.
-bool DecodeMaterialTexture(const std::string& FileName, GLuint&) {
-  TDecodedImage Image;
-  return ReadTexturePicture("", FileName, ImageKindOf(FileName), Image);
 }
 
 const char* TextureState(const TMaterial& Material) {
@@ -32,7 +24,7 @@ bool Describe3DSFile(const std::string& FileName, std::ostream& Out) {
   T3DModel Model;
   bool Loaded;
   try {
-    Loaded = Model.LoadFromFile(FileName, DecodeMaterialTexture);
+    Loaded = Model.LoadFromFile(FileName);
   } catch (const EOrreryError& Error) {
     Out << FileName << ": error: " << Error.what() << '\n';
     return false;

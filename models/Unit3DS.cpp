@@ -5,7 +5,6 @@
 #include "models/ThreeDSReader.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
-#include "textures/Textures.h"
 
 static_assert(sizeof(TVector3) == 12 && sizeof(TTexCoord) == 8,
               "vertices and texture coordinates are read straight from the file's records");
@@ -14,11 +13,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 
 // ---------------------------------------------------------------------------------------
 // Materials
-
-void TMaterialProperties::Apply() const {
-  const GLfloat Values[4] = {Color.R, Color.G, Color.B, Color.A};
-  GL.glMaterialfv(Face, Param, Values);
-}
 
 TMaterial::TMaterial() = default;
 
@@ -30,33 +24,11 @@ void TMaterial::CopyFrom(const TMaterial& Source) {
   Specular.Color = Source.Specular.Color;
   Shininess = Source.Shininess;
   HasTexture = Source.HasTexture;
-  TextureId = Source.TextureId;
-}
-
-void TMaterial::Apply() const {
-  Ambient.Apply();
-  Diffuse.Apply();
-  Specular.Apply();
-  Emission.Apply();
-  GL.glMaterialfv(GL_FRONT, GL_SHININESS, &Shininess);
-  GL.glDisable(GL_TEXTURE_GEN_T);
-  GL.glDisable(GL_TEXTURE_GEN_S);
-  if (HasTexture) {
-    GL.glEnable(GL_TEXTURE_2D);
-    GL.glBindTexture(GL_TEXTURE_2D, TextureId);
-  } else {
-    GL.glDisable(GL_TEXTURE_2D);
-  }
+  Picture = Source.Picture;
 }
 
 // ---------------------------------------------------------------------------------------
 // Objects
-
-T3DObject::~T3DObject() {
-  // Objects that copied one material share its texture and each deletes it; GL ignores the
-  // second delete of a name. Name 0 would be ignored too, so it is not sent at all.
-  if (Material.TextureId != 0) GL.glDeleteTextures(1, &Material.TextureId);
-}
 
 void T3DObject::DropInvalidFaces() {
   const auto Invalid = [this](const TFace& F) {
@@ -102,49 +74,6 @@ void T3DObject::CalculateNormals() {
   }
 }
 
-void T3DObject::Draw() const {
-  Material.Apply();
-  GL.glPushName(static_cast<GLuint>(ObjectId));
-  GL.glBegin(GL_TRIANGLES);
-  const bool Textured = Material.HasTexture;
-  const TColorRGBA& Colour = Material.Diffuse.Color;
-  const int32_t TexCoordsHeld = static_cast<int32_t>(TexCoords.size());
-  for (const TFace& F : Faces) {
-    for (const int32_t K : {F.A, F.B, F.C}) {
-      const TVector3& N = Normals[static_cast<size_t>(K)];
-      GL.glNormal3f(N.X, N.Y, N.Z);
-      if (Textured) {
-        // A file with fewer texture coordinates than vertices gets (0, 0) for the others.
-        const TTexCoord T = K < TexCoordsHeld ? TexCoords[static_cast<size_t>(K)] : TTexCoord{};
-        GL.glTexCoord2f(T.U, T.V);
-      } else {
-        GL.glColor3f(Colour.R, Colour.G, Colour.B);
-      }
-      const TVector3& P = Vertices[static_cast<size_t>(K)];
-      GL.glVertex3f(P.X, P.Y, P.Z);
-    }
-  }
-  GL.glEnd();
-  GL.glPopName();
-}
-
-// Kept beside Draw: whatever Draw sends last must be sent here too.
-void T3DObject::LeaveStateOfDraw() const {
-  Material.Apply();
-  if (Faces.empty()) return;
-  const int32_t K = Faces.back().C;
-  if (Material.HasTexture) {
-    const TTexCoord T =
-        K < static_cast<int32_t>(TexCoords.size()) ? TexCoords[static_cast<size_t>(K)] : TTexCoord{};
-    GL.glTexCoord2f(T.U, T.V);
-  } else {
-    const TColorRGBA& Colour = Material.Diffuse.Color;
-    GL.glColor3f(Colour.R, Colour.G, Colour.B);
-  }
-  const TVector3& N = Normals[static_cast<size_t>(K)];
-  GL.glNormal3f(N.X, N.Y, N.Z);
-}
-
 // ---------------------------------------------------------------------------------------
 // Models
 
@@ -160,8 +89,6 @@ void T3DModel::Clear() {
 void T3DModel::CalculateNormals() {
   for (auto& Object : Objects) Object->CalculateNormals();
 }
-
-bool LoadMaterialTexture(const std::string& FileName, GLuint& Texture) { return LoadTexture(FileName, Texture, false); }
 
 bool T3DModel::LoadFromFile(const std::string& FileName, const TTextureLoader& LoadImage) {
   Clear();
@@ -180,22 +107,21 @@ bool T3DModel::LoadFrom(T3DSContents Contents, const TTextureLoader& LoadImage) 
     return false;
   }
   Objects = std::move(Contents.Objects);
-  // The texture state of each of the file's materials, as its maps are loaded in turn: a
-  // later map of one material replaces the earlier one's result, and a failed load keeps the
-  // texture name it had.
-  struct TMaterialTexture {
+  // The picture of each of the file's materials, as its maps are loaded in turn: a later map
+  // of one material replaces the earlier one's result, and a failed load leaves none.
+  struct TMaterialPicture {
     bool HasTexture = false;
-    GLuint TextureId = 0;
+    std::shared_ptr<const TDecodedImage> Picture;
   };
-  std::vector<TMaterialTexture> Textures(static_cast<size_t>(Contents.MaterialCount));
+  std::vector<TMaterialPicture> Pictures(static_cast<size_t>(Contents.MaterialCount));
   // Every map of a material comes before any object that copies it, so each object shares
-  // its material's final texture.
-  const auto ShareTextures = [&] {
+  // its material's final picture.
+  const auto SharePictures = [&] {
     for (size_t I = 0; I < Objects.size(); ++I) {
       const int Source = Contents.TextureSources[I];
       if (Source < 0) continue;
-      Objects[I]->Material.HasTexture = Textures[static_cast<size_t>(Source)].HasTexture;
-      Objects[I]->Material.TextureId = Textures[static_cast<size_t>(Source)].TextureId;
+      Objects[I]->Material.HasTexture = Pictures[static_cast<size_t>(Source)].HasTexture;
+      Objects[I]->Material.Picture = Pictures[static_cast<size_t>(Source)].Picture;
     }
   };
   for (const T3DSRequest& Request : Contents.Requests) {
@@ -203,26 +129,19 @@ bool T3DModel::LoadFrom(T3DSContents Contents, const TTextureLoader& LoadImage) 
       ShowMessageBox("Unsupported file version.", "Warning");
       continue;
     }
-    TMaterialTexture& Texture = Textures[static_cast<size_t>(Request.Material)];
+    TMaterialPicture& Loaded = Pictures[static_cast<size_t>(Request.Material)];
     try {
-      Texture.HasTexture = LoadImage(Request.TextureFileName, Texture.TextureId);
+      Loaded.Picture = LoadImage(Request.TextureFileName);
+      Loaded.HasTexture = Loaded.Picture != nullptr;
     } catch (...) {
       // The error ends loading where the map stood: the objects read after it go.
       Objects.resize(std::min(Objects.size(), Request.ObjectsBefore));
-      ShareTextures();
+      SharePictures();
       Outcome_ = TLoadOutcome::StoppedEarly;
       throw;
     }
   }
-  ShareTextures();
+  SharePictures();
   Outcome_ = Contents.Outcome;
   return true;
-}
-
-void T3DModel::Draw() {
-  for (const auto& Object : Objects) Object->Draw();
-}
-
-void T3DModel::LeaveStateOfDraw() const {
-  for (const auto& Object : Objects) Object->LeaveStateOfDraw();
 }

@@ -1,16 +1,16 @@
-// 3DS models: loading a file into objects and materials, smooth per-vertex normals, and
-// drawing in immediate mode.
+// 3DS models as plain data: loading a file into objects and materials, with their decoded
+// pictures, and smooth per-vertex normals. Nothing here touches GL: making textures of the
+// pictures and drawing the meshes is the drawing backend's (render/gl1/ModelDraw.h).
 //
 // A `T3DModel` holds the meshes of one 3DS file in file order. Each `T3DObject` owns its
 // vertices, normals, texture coordinates and triangles and its own copy of the one material
 // its mesh names. The file's materials live only while the file is read; the objects keep
-// copies, and the GL texture of a material is shared by every object that copied it (each of
-// them deletes that name when it is freed; GL ignores the second delete).
+// copies, and the decoded picture of a material is shared by every object that copied it.
 //
 // Loading reads the file once into memory and hands its bytes to the 3DS reader
 // (models/ThreeDSReader.h), which walks the chunk tree front to back with the chunk reader
 // (models/Chunk.h) and touches no GL, file or message box; what each chunk id means, level by
-// level, is in models/ModelChunks.cpp. The model then loads the textures the materials name
+// level, is in models/ModelChunks.cpp. The model then loads the pictures the materials name
 // and shows the reader's warnings, in file order. Vertices turn from the file's axes
 // (x, y, z) into (x, z, -y).
 #pragma once
@@ -24,27 +24,22 @@
 
 #include "models/Chunk.h"
 #include "models/Vectors.h"
-#include "platform/GLEntryPoints.h"
+#include "textures/Textures.h"
+#include "textures/DecodedImage.h"
 
 class T3DSReader;
 struct T3DSContents;
 
-// One GL material parameter: glMaterialfv(Face, Param, Color).
+// One colour of a material; which one (ambient, diffuse, specular, emission) is the
+// material's field that holds it.
 class TMaterialProperties {
  public:
-  TMaterialProperties(GLenum Face, GLenum Param) : Face(Face), Param(Param) {}
-  void Apply() const;
-
   TColorRGBA Color;  // (0, 0, 0, 0) until a colour is read; a read colour has alpha 1
-  GLenum Face;
-  GLenum Param;
 };
 
 class TMaterial {
  public:
   TMaterial();  // the default material: no name, no texture, black, shininess 0
-  // Never deletes a texture: the objects that copied this material own it.
-  ~TMaterial() = default;
 
   // The material's children: names, colours, shininess, texture map (recursively). A map's
   // name is kept and handed to Reader: its texture is loaded after the reading.
@@ -52,27 +47,24 @@ class TMaterial {
   // Reads the value wrapped in Chunk's first child into Buffer (at most Capacity bytes; the
   // caller zero-fills it) and gives that child's id; false when Chunk holds no child.
   bool ReadSubChunk(TChunk& Chunk, void* Buffer, int Capacity, uint16_t& ValueId);
-  // Copies everything but the emission; the texture name is shared, not duplicated.
+  // Copies everything but the emission; the picture is shared, not duplicated.
   void CopyFrom(const TMaterial& Source);
-  // The material's GL parameters and texture state.
-  void Apply() const;
 
   std::string Name;
   std::string TextureFileName;  // exactly as stored in the file
-  bool HasTexture = false;      // what LoadTexture returned for TextureFileName
-  GLuint TextureId = 0;
-  TMaterialProperties Ambient{GL_FRONT, GL_AMBIENT};
-  TMaterialProperties Emission{GL_FRONT, GL_EMISSION};  // never read: always (0, 0, 0, 0)
-  TMaterialProperties Specular{GL_FRONT, GL_SPECULAR};
-  TMaterialProperties Diffuse{GL_FRONT, GL_DIFFUSE};
-  float Shininess = 0;  // GL_SHININESS: 128 - percentage x 1.28, unclamped
+  bool HasTexture = false;      // whether the picture of TextureFileName loaded
+  // The decoded picture of TextureFileName; null when it has none.
+  std::shared_ptr<const TDecodedImage> Picture;
+  TMaterialProperties Ambient;
+  TMaterialProperties Emission;  // never read: always (0, 0, 0, 0)
+  TMaterialProperties Specular;
+  TMaterialProperties Diffuse;
+  float Shininess = 0;  // 128 - percentage x 1.28, unclamped (GL's specular exponent)
 };
 
 class T3DObject {
  public:
   T3DObject() = default;
-  // Deletes the GL texture its material names.
-  ~T3DObject();
   T3DObject(const T3DObject&) = delete;
   T3DObject& operator=(const T3DObject&) = delete;
 
@@ -90,17 +82,13 @@ class T3DObject {
   // One unit normal per vertex: the normalised sum of the face normals of the faces that
   // use it, each weighted by its triangle's area; (0, 0, 0) for a vertex no face uses.
   void CalculateNormals();
-  void Draw() const;
-  // The GL state Draw leaves behind (its material, the colour its vertices send when it has
-  // no texture, the last texture coordinate and normal), set without drawing.
-  void LeaveStateOfDraw() const;
 
   std::string Name;
   TMaterial Material;
   int32_t VertexCount = 0;
   int32_t TexCoordCount = 0;
   int32_t FaceCount = 0;
-  int32_t ObjectId = 0;  // 1-based position in the model; the GL name it is drawn under
+  int32_t ObjectId = 0;  // 1-based position in the model
   std::vector<TVector3> Vertices;
   std::vector<TVector3> Normals;
   std::vector<TTexCoord> TexCoords;  // indexed by vertex index
@@ -117,13 +105,9 @@ enum class TLoadOutcome {
   NotA3DSFile,   // false: the file does not begin with a main chunk
 };
 
-// Loads the texture a material's map names into Texture (written only on success); false
-// when it does not load. The model's own loader is LoadTexture (textures/Textures.h), which
-// reports its failures itself; `--inspect` decodes the picture without uploading it.
-using TTextureLoader = std::function<bool(const std::string& FileName, GLuint& Texture)>;
-
-// LoadTexture(FileName, Texture, false): what a model loads its material textures with.
-bool LoadMaterialTexture(const std::string& FileName, GLuint& Texture);
+// Loads the picture a material's map names; null when it does not load. The model's own
+// loader is LoadMaterialPicture (textures/Textures.h), which reports its failures itself.
+using TTextureLoader = std::function<std::shared_ptr<const TDecodedImage>(const std::string& FileName)>;
 
 class T3DModel {
  public:
@@ -138,18 +122,15 @@ class T3DModel {
   // that cannot be read: missing, not a regular file, or larger than MaxModelFileBytes
   // (platform/FileBytes.h). An error passed on by the texture loader ends loading at once and
   // goes on to the caller; the objects read before the texture's map stay, drawable.
-  bool LoadFromFile(const std::string& FileName, const TTextureLoader& LoadImage = LoadMaterialTexture);
+  bool LoadFromFile(const std::string& FileName, const TTextureLoader& LoadImage = LoadMaterialPicture);
   // The loading that follows the reading: replaces the model's content with Contents'. In
   // file order, each newer-version warning is shown ("Unsupported file version.", caption
   // "Warning") and each texture map loaded with LoadImage (once per map, used or not); then
-  // every object gets the texture of the material it copied. False (the model empty) when
+  // every object gets the picture of the material it copied. False (the model empty) when
   // Contents is not a 3DS file; true otherwise, as LoadFromFile.
-  bool LoadFrom(T3DSContents Contents, const TTextureLoader& LoadImage = LoadMaterialTexture);
-  void Draw();
-  // The GL state Draw leaves behind, set without drawing: for a model that is known to give
-  // no fragment, so that later draws see what they would have seen.
-  void LeaveStateOfDraw() const;
-  // Frees every object (and so their textures).
+  bool LoadFrom(T3DSContents Contents, const TTextureLoader& LoadImage = LoadMaterialPicture);
+  // Frees every object (and its share of the pictures). The textures a backend made of the
+  // pictures are the backend's to release first.
   void Clear();
 
   int ObjectCount() const { return static_cast<int>(Objects.size()); }

@@ -27,7 +27,7 @@
   X(glOrtho)                                                                               \
   /* geometry */ X(glBegin) X(glEnd) X(glVertex3f) X(glVertex3i) X(glVertex3fv)           \
   X(glVertex2f) X(glNormal3f) X(glNormal3fv) X(glTexCoord2f) X(glTexCoord2s)              \
-  X(glTexCoord2fv) X(glColor3f) X(glColor4f) X(glPushName) X(glPopName) X(glInitNames)    \
+  X(glTexCoord2fv) X(glColor3f) X(glColor4f)                                              \
   X(glGenLists) X(glNewList) X(glEndList) X(glCallList) X(glDeleteLists) X(glIsList)      \
   X(glEnableClientState) X(glDisableClientState) X(glVertexPointer) X(glNormalPointer)    \
   X(glTexCoordPointer) X(glColorPointer) X(glDrawArrays) X(glDrawElements)                \

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
 #include "platform/LoadFailures.h"
-#include "platform/TextureImage.h"
 #include "render/DrawState.h"
 #include "render/SceneState.h"
 #include "render/TexelPassThrough.h"
+#include "render/gl1/PictureUpload.h"
+#include "textures/RoomBitmap.h"
 
 namespace {
 
@@ -46,27 +46,26 @@ void CallRoomList() { GL.glCallList(SceneResources.RoomList); }
 
 void LoadRoomTexture(const std::string& FileName, GLuint Texture) {
   const TLoadingFile Loading(FileName);  // a decoder's error is about it
-  // The decoder hands out 24-bit rows whatever depth the file has, top row first.
-  const TBitmap24 Bitmap = DecodeBitmap24(FileName);
-  const int W = Bitmap.Width, H = Bitmap.Height;
-  std::vector<uint8_t> Texels(static_cast<size_t>(W) * static_cast<size_t>(H) * 4);
-  for (int B = 0; B < H; ++B) {
-    // Buffer row 0 is the image's bottom row.
-    const uint8_t* Source = Bitmap.Pixels.data() + static_cast<size_t>(H - 1 - B) * Bitmap.RowStride;
-    uint8_t* Target = Texels.data() + static_cast<size_t>(B) * static_cast<size_t>(W) * 4;
-    for (int I = 0; I < W; ++I) {
-      Target[4 * I + 0] = Source[3 * I + 2];
-      Target[4 * I + 1] = Source[3 * I + 1];
-      Target[4 * I + 2] = Source[3 * I + 0];
-      // Alpha 0 marks room texels: the shaders light the room steadily by it, since the
-      // room sends no normals of its own.
-      Target[4 * I + 3] = 0;
-    }
+  // The decoder hands out red, green and blue rows whatever depth the file has, bottom row
+  // first.
+  const TDecodedImage Bitmap = DecodeRoomBitmap(FileName);
+  TDecodedImage Texels;
+  Texels.Width = Bitmap.Width;
+  Texels.Height = Bitmap.Height;
+  Texels.Channels = 4;
+  const size_t Pixels = size_t(Bitmap.Width) * Bitmap.Height;
+  Texels.Pixels.resize(Pixels * 4);
+  for (size_t I = 0; I < Pixels; ++I) {
+    const uint8_t* Source = &Bitmap.Pixels[I * size_t(Bitmap.Channels)];
+    uint8_t* Target = &Texels.Pixels[I * 4];
+    Target[0] = Source[0];
+    Target[1] = Source[1];
+    Target[2] = Source[2];
+    // Alpha 0 marks room texels: the shaders light the room steadily by it, since the room
+    // sends no normals of its own.
+    Target[3] = 0;
   }
-  GL.glBindTexture(GL_TEXTURE_2D, Texture);
-  SetMipmapFilters();
-  DefineMipmappedImage(4, W, H, GL_RGBA, Texels.data());
-  GL.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  DefinePicture(Texture, Texels, 4);
 }
 
 void BuildRoom() {

@@ -9,6 +9,7 @@
 #include "render/DrawState.h"
 #include "render/Room.h"
 #include "render/TexelPassThrough.h"
+#include "render/gl1/ModelDraw.h"
 
 namespace {
 
@@ -26,8 +27,17 @@ void LoadModels() {
     const TLoadingFile Loading(File);
     T3DModel& Model = *(Models[static_cast<size_t>(Slot)] = std::make_unique<T3DModel>());
     // The loader has shown its own message where it has one; these lines say which body
-    // will be missing from the scene, or what is left of it.
-    if (!Model.LoadFromFile(File)) {
+    // will be missing from the scene, or what is left of it. The pictures become textures as
+    // soon as the model is read, also when a texture's error ends its loading.
+    bool Loaded;
+    try {
+      Loaded = Model.LoadFromFile(File);
+    } catch (...) {
+      UploadModelPictures(Model);
+      throw;
+    }
+    UploadModelPictures(Model);
+    if (!Loaded) {
       std::cerr << "orrery: \"" << File << "\" could not be loaded; its model stays empty" << std::endl;
       NoteLoadFailure();
     } else if (Model.LoadOutcome() == TLoadOutcome::StoppedEarly) {
@@ -46,7 +56,10 @@ void LoadModels() {
 }
 
 void ReleaseModels() {
-  for (auto& Model : SceneResources.Models) Model.reset();
+  for (auto& Model : SceneResources.Models) {
+    if (Model) ReleaseModelPictures(*Model);
+    Model.reset();
+  }
   SceneResources.Bounds = TSceneBounds();
 }
 
@@ -54,11 +67,11 @@ void DrawModelView(const TModelDraw& Draw) {
   const T3DModel* Model = SceneResources.Models[static_cast<size_t>(Draw.Slot)].get();
   if (!Model) return;
   if (Draw.OutsideView) {
-    Model->LeaveStateOfDraw();
+    LeaveStateOfModelDraw(*Model);
   } else {
     GL.glPushMatrix();
     GL.glLoadMatrixd(Draw.ModelView.Data());
-    const_cast<T3DModel*>(Model)->Draw();
+    DrawModel(*Model);
     GL.glPopMatrix();
   }
   NoteModelTexturing(*Model);

@@ -1,4 +1,4 @@
-// What an image reader delivers, ready for `CreateTexture`: 8 bits a channel, 3 channels
+// What an image reader delivers, ready for an upload: 8 bits a channel, 3 channels
 // (red, green, blue) or 4 (red, green, blue, alpha), rows bottom-up (the first row in
 // memory is the picture's bottom row) and packed back to back, Width * Channels bytes each,
 // with no row padding. The upload reads them with an unpack alignment of 1.

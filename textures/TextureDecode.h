@@ -1,7 +1,7 @@
 // The reading half of the texture front end: a texture's name in, its picture or why not out,
 // with no GL and no message: find the file, read it, decode it with the reader its kind
 // names. What the user is told when this fails is textures/TextureMessages.h; the upload is
-// `CreateTexture` (textures/Textures.h).
+// the drawing backend's (render/gl1/PictureUpload.h).
 #pragma once
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-// The kinds of picture `LoadTexture` reads, by a name's last four characters.
+// The kinds of picture `LoadPicture` reads, by a name's last four characters.
 enum class TImageKind { None, Bmp, Jpeg, Tga };
 
 // ".BMP", ".JPG" or ".TGA" as Name's last four characters, ASCII letters in any case; None

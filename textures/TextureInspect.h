@@ -5,8 +5,7 @@
 #include <ostream>
 #include <string>
 
-// Reads and decodes FileName as `LoadTexture` would, short of the upload (no texture is made;
-// the limits are those of the current GL context, if any), and writes one line to Out:
+// Reads and decodes FileName as `LoadPicture` would (the limits are those of the current GL context, if any), and writes one line to Out:
 // "FILE: WIDTHxHEIGHT RGB" (or "RGBA"), the picture's size as read; or "FILE: error:
 // MESSAGE", MESSAGE being the text the reader's message box shows (it reaches the installed
 // box as well) or the text of the error it passes on. The file is looked up in its own

@@ -1,6 +1,7 @@
 // The texture front end's loaders: a name's kind, its picture read and decoded, the readers'
-// messages shown (or their errors raised), the picture uploaded.
+// messages shown (or their errors raised).
 #include "platform/Errors.h"
+#include "platform/GLEntryPoints.h"
 #include "platform/LoadFailures.h"
 #include "platform/MessageBox.h"
 #include "textures/TextureDecode.h"
@@ -12,17 +13,6 @@ namespace {
 void Report(const TTextureMessage& Message) {
   if (Message.Raised) throw EOrreryError(Message.Text);
   ShowMessageBox(Message.Text, Message.Caption);
-}
-
-bool LoadKind(const std::string& FileName, GLuint& Texture, bool FromResource, TImageKind Kind) {
-  if (FromResource) {
-    Report(MissingResourceMessage(FileName, Kind));
-    return false;
-  }
-  TDecodedImage Image;
-  if (!ReadTexturePicture("", FileName, Kind, Image)) return false;
-  Texture = CreateTexture(Image.Width, Image.Height, Image.Channels == 4 ? GL_RGBA : GL_RGB, Image.Pixels.data());
-  return true;
 }
 
 }  // namespace
@@ -45,29 +35,19 @@ bool ReadTexturePicture(const std::string& Folder, const std::string& FileName, 
   return true;
 }
 
-bool LoadTexture(const std::string& FileName, GLuint& Texture, bool FromResource) {
+std::shared_ptr<const TDecodedImage> LoadPicture(const std::string& FileName, bool FromResource) {
   const TLoadingFile Loading(FileName);  // the readers' messages and errors are about it
-  switch (ImageKindOf(FileName)) {
-    case TImageKind::Bmp:
-      return LoadBMPTexture(FileName, Texture, FromResource);
-    case TImageKind::Jpeg:
-      return LoadJPGTexture(FileName, Texture, FromResource);
-    case TImageKind::Tga:
-      return LoadTGATexture(FileName, Texture, FromResource);
-    case TImageKind::None:
-      break;
+  const TImageKind Kind = ImageKindOf(FileName);
+  if (Kind == TImageKind::None) return nullptr;
+  if (FromResource) {
+    Report(MissingResourceMessage(FileName, Kind));
+    return nullptr;
   }
-  return false;
+  auto Picture = std::make_shared<TDecodedImage>();
+  if (!ReadTexturePicture("", FileName, Kind, *Picture)) return nullptr;
+  return Picture;
 }
 
-bool LoadBMPTexture(const std::string& FileName, GLuint& Texture, bool FromResource) {
-  return LoadKind(FileName, Texture, FromResource, TImageKind::Bmp);
-}
-
-bool LoadJPGTexture(const std::string& FileName, GLuint& Texture, bool FromResource) {
-  return LoadKind(FileName, Texture, FromResource, TImageKind::Jpeg);
-}
-
-bool LoadTGATexture(const std::string& FileName, GLuint& Texture, bool FromResource) {
-  return LoadKind(FileName, Texture, FromResource, TImageKind::Tga);
+std::shared_ptr<const TDecodedImage> LoadMaterialPicture(const std::string& FileName) {
+  return LoadPicture(FileName, false);
 }

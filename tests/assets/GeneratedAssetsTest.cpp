@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "models/Unit3DS.h"
-#include "platform/BitmapDecoder.h"
 #include "platform/GLEntryPoints.h"
 #include "render/Scene.h"
 #include "scene/Bodies.h"
 #include "scene/Placements.h"
+#include "render/gl1/PictureUpload.h"
 #include "tests/assets/GeneratedOutput.h"
 #include "tests/support/TestSupport.h"
+#include "textures/RoomBitmap.h"
 #include "textures/Textures.h"
 
 namespace fs = std::filesystem;
@@ -250,7 +251,7 @@ TEST_F(GeneratedAssets, RoomBitmapsAre24BitAndAtMost512) {
     const std::vector<uint8_t> Bytes = ReadFileBytes(File(Name));
     ASSERT_GE(Bytes.size(), 54u);
     EXPECT_EQ(Bytes[28], 24);
-    const TBitmap24 Bitmap = DecodeBitmap24(File(Name));
+    const TDecodedImage Bitmap = DecodeRoomBitmap(File(Name));
     EXPECT_TRUE(IsPowerOfTwo(Bitmap.Width) && Bitmap.Width <= 512);
     EXPECT_TRUE(IsPowerOfTwo(Bitmap.Height) && Bitmap.Height <= 512);
   }

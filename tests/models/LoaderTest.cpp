@@ -32,15 +32,9 @@ void ExpectColor(const TColorRGBA& C, float R, float G, float B, float A) {
 void ExpectDefaultMaterial(const TMaterial& M) {
   EXPECT_EQ(M.TextureFileName, "");
   EXPECT_FALSE(M.HasTexture);
-  EXPECT_EQ(M.TextureId, 0u);
-  for (const TMaterialProperties* P : {&M.Ambient, &M.Diffuse, &M.Specular, &M.Emission}) {
+  EXPECT_EQ(M.Picture, nullptr);
+  for (const TMaterialProperties* P : {&M.Ambient, &M.Diffuse, &M.Specular, &M.Emission})
     ExpectColor(P->Color, 0, 0, 0, 0);
-    EXPECT_EQ(P->Face, GLenum(GL_FRONT));
-  }
-  EXPECT_EQ(M.Ambient.Param, GLenum(GL_AMBIENT));
-  EXPECT_EQ(M.Diffuse.Param, GLenum(GL_DIFFUSE));
-  EXPECT_EQ(M.Specular.Param, GLenum(GL_SPECULAR));
-  EXPECT_EQ(M.Emission.Param, GLenum(GL_EMISSION));
   EXPECT_EQ(M.Shininess, 0.0f);
 }
 
@@ -519,45 +513,52 @@ TEST_F(LoaderTextures, AMapNameLoadsTheTextureAndTheMapsOtherChunksChangeNothing
   const TMaterial& M = Model.Objects.at(0)->Material;
   EXPECT_EQ(M.TextureFileName, "wood.bmp");
   EXPECT_TRUE(M.HasTexture);
-  ASSERT_NE(M.TextureId, 0u);
-  EXPECT_TRUE(GL.glIsTexture(M.TextureId));
+  ASSERT_NE(M.Picture, nullptr);
+  EXPECT_EQ(M.Picture->Width, 4);
+  EXPECT_EQ(M.Picture->Height, 4);
+  EXPECT_EQ(M.Picture->Channels, 3);
+  EXPECT_EQ(std::vector<uint8_t>(M.Picture->Pixels.begin(), M.Picture->Pixels.end()), std::vector<uint8_t>(4 * 4 * 3, 200));
   EXPECT_EQ(Model.Objects[0]->TexCoords[0].U, 0.25f);
   EXPECT_EQ(Model.Objects[0]->TexCoords[0].V, 0.5f);
   EXPECT_TRUE(Messages.Messages.empty());
 }
 
-// The texture names made while it is installed.
-std::vector<GLuint> GeneratedNames;
-decltype(GL.glGenTextures) RealGenTextures = nullptr;
-void RecordGenTextures(GLsizei N, GLuint* Names) {
-  RealGenTextures(N, Names);
-  GeneratedNames.insert(GeneratedNames.end(), Names, Names + N);
-}
-
-TEST_F(LoaderTextures, ObjectsShareTheirMaterialsTextureAndFreeingDeletesItHarmlessly) {
-  GLuint Shared = 0, Unused = 0;
-  {
-    T3DModel Model;
-    GeneratedNames.clear();
-    RealGenTextures = GL.glGenTextures;
-    GL.glGenTextures = RecordGenTextures;
-    const bool Loaded = LoadBytes(Model,
-                                  FileOf({TexturedMaterial("Wood", "wood.bmp"), TexturedMaterial("Spare", "wood.bmp"),
-                                          TriangleObject("A", "Wood"), TriangleObject("B", "Wood")}));
-    GL.glGenTextures = RealGenTextures;
-    ASSERT_TRUE(Loaded);
-    ASSERT_EQ(GeneratedNames.size(), 2u);  // one per map name, used or not
-    Shared = Model.Objects.at(0)->Material.TextureId;
-    EXPECT_EQ(Shared, GeneratedNames[0]);
-    EXPECT_EQ(Model.Objects.at(1)->Material.TextureId, Shared);
-    // The material no object uses loaded its own texture, which stays with the context.
-    Unused = GeneratedNames[1];
-    ASSERT_TRUE(GL.glIsTexture(Unused));
-  }
-  EXPECT_FALSE(GL.glIsTexture(Shared));
-  EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));  // the second delete of the name is ignored
-  EXPECT_TRUE(GL.glIsTexture(Unused));
-  GL.glDeleteTextures(1, &Unused);
+TEST_F(LoaderTextures, EachMapIsLoadedOnceAndObjectsShareTheirMaterialsFinalPicture) {
+  Dir.Write("gone.bmp", std::vector<uint8_t>{'B', 'M'});
+  // Every picture the loader handed out, in the order it was asked for them.
+  std::vector<std::string> Asked;
+  std::vector<std::shared_ptr<const TDecodedImage>> Given;
+  const TTextureLoader Counting = [&](const std::string& Name) {
+    Asked.push_back(Name);
+    Given.push_back(LoadMaterialPicture(Name));
+    return Given.back();
+  };
+  // "Twice" names two maps: the later one replaces the earlier one's picture. "Broken"'s
+  // second map fails, which leaves it none. "Spare" is used by no object.
+  T3DSChunk Twice = TexturedMaterial("Twice", "wood.bmp");
+  Twice.Add(std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "wood.bmp"))));
+  T3DSChunk Broken = TexturedMaterial("Broken", "wood.bmp");
+  Broken.Add(std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "gone.bmp"))));
+  T3DModel Model;
+  const std::vector<uint8_t> Bytes =
+      FileOf({TexturedMaterial("Wood", "wood.bmp"), TexturedMaterial("Spare", "wood.bmp"), Twice, Broken,
+              TriangleObject("A", "Wood"), TriangleObject("B", "Wood"), TriangleObject("C", "Twice"),
+              TriangleObject("D", "Broken"), TriangleObject("E", "Twice")});
+  ASSERT_TRUE(Model.LoadFrom(Read3DS(Bytes.data(), Bytes.size()), Counting));
+  EXPECT_EQ(Asked, (std::vector<std::string>{"wood.bmp", "wood.bmp", "wood.bmp", "wood.bmp", "wood.bmp", "gone.bmp"}));
+  ASSERT_EQ(Given.size(), 6u);
+  const auto Picture = [&](int I) { return Model.Objects.at(size_t(I))->Material.Picture; };
+  EXPECT_EQ(Picture(0), Given[0]);
+  EXPECT_EQ(Picture(1), Given[0]);
+  EXPECT_EQ(Picture(2), Given[3]);
+  EXPECT_EQ(Picture(4), Given[3]);
+  EXPECT_TRUE(Model.Objects[2]->Material.HasTexture);
+  EXPECT_EQ(Picture(3), nullptr);
+  EXPECT_FALSE(Model.Objects[3]->Material.HasTexture);
+  // The pictures no object kept are freed with the loading.
+  EXPECT_EQ(Given[1].use_count(), 1);
+  EXPECT_EQ(Given[2].use_count(), 1);
+  EXPECT_EQ(Given[4].use_count(), 1);
 }
 
 TEST_F(LoaderTextures, AMissingImageLeavesTheMaterialUntexturedButNamed) {
@@ -566,7 +567,7 @@ TEST_F(LoaderTextures, AMissingImageLeavesTheMaterialUntexturedButNamed) {
   const TMaterial& M = Model.Objects.at(0)->Material;
   EXPECT_EQ(M.TextureFileName, "gone.bmp");
   EXPECT_FALSE(M.HasTexture);
-  EXPECT_EQ(M.TextureId, 0u);
+  EXPECT_EQ(M.Picture, nullptr);
   EXPECT_FALSE(Messages.Messages.empty());  // the texture reader's own message
 }
 

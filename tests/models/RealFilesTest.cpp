@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "models/ModelInspect.h"
+#include "render/gl1/ModelDraw.h"
 #include "tests/models/ModelFixtures.h"
 
 namespace {
@@ -63,9 +64,7 @@ TEST_F(RealFiles, TotalsTexturesAndADraw) {
       Faces += Object->FaceCount;
       const TMaterial& M = Object->Material;
       if (!M.TextureFileName.empty()) Textures[M.TextureFileName] = M.HasTexture;
-      if (M.HasTexture) {
-        EXPECT_TRUE(GL.glIsTexture(M.TextureId));
-      }
+      EXPECT_EQ(M.HasTexture, M.Picture != nullptr);
       for (const TVector3& N : Object->Normals) {
         const float Length = VectorLength(N);
         EXPECT_TRUE(Length == 0 || std::abs(Length - 1) < 1e-5f) << Object->Name;
@@ -76,7 +75,9 @@ TEST_F(RealFiles, TotalsTexturesAndADraw) {
     EXPECT_EQ(Vertices, File.Vertices);
     EXPECT_EQ(Faces, File.Faces);
     EXPECT_EQ(Textures, File.Textures);
-    Model.Draw();
+    UploadModelPictures(Model);
+    DrawModel(Model);
+    ReleaseModelPictures(Model);
     EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
     GL.glDisable(GL_TEXTURE_2D);
   }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/BitmapDecoder.h"
 #include "platform/Errors.h"
 #include "tests/support/TestSupport.h"
+#include "textures/RoomBitmap.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +24,10 @@ long PeakResidentMb() {
   return Usage.ru_maxrss / 1024;
 }
 
-// SDL allocates and clears the picture a header claims before reading a row, and reads the
-// fields of a header that the file cuts short as zeros. Each of these files of 29 to 70
-// bytes (a real 2 x 2 bitmap whose header then claims another size and compression) claimed
-// 400 MB to 1.8 GB that way; now each is refused from its header, for the reason given.
+// Each of these files of 29 to 70 bytes (a real 2 x 2 bitmap whose header then claims another
+// size and compression) once made the room's decoder allocate and clear the 400 MB to 1.8 GB
+// picture its header claims before it read a row; each must be refused from its header, for
+// the reason given.
 const std::map<std::string, std::string> RoomBitmapReasons = {
     {"rows-24bit-30000x20000.bmp", "claims"},
     {"rows-24bit-30000x20000-top-down.bmp", "claims"},
@@ -49,7 +49,7 @@ TEST(BitmapDecoderFuzzRegression, AHeaderClaimingMoreThanTheFileHoldsIsRefusedWi
     const std::vector<uint8_t> Bytes = ReadFileBytes(Entry.path().string());
     const long PeakBefore = PeakResidentMb();
     try {
-      DecodeBitmap24FromMemory(Bytes.data(), Bytes.size(), "wallpaper.bmp");
+      DecodeRoomBitmapFromMemory(Bytes.data(), Bytes.size(), "wallpaper.bmp");
       ADD_FAILURE() << "decoded";
     } catch (const EOrreryError& Error) {
       const std::string Text = Error.what();

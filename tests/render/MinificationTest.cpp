@@ -15,7 +15,7 @@
 #include "render/DrawState.h"
 #include "render/Room.h"
 #include "tests/support/TestSupport.h"
-#include "textures/Textures.h"
+#include "render/gl1/PictureUpload.h"
 
 namespace {
 
@@ -75,6 +75,15 @@ TGreyRange DrawMinified() {
 
 class Minification : public GLTest {};
 
+TDecodedImage PictureOf(int Width, int Height, int Channels, const std::vector<uint8_t>& Pixels) {
+  TDecodedImage Picture;
+  Picture.Width = static_cast<uint16_t>(Width);
+  Picture.Height = static_cast<uint16_t>(Height);
+  Picture.Channels = Channels;
+  Picture.Pixels.assign(Pixels.begin(), Pixels.end());
+  return Picture;
+}
+
 }  // namespace
 
 TEST_F(Minification, AFineCheckerboardDrawnSmallIsAnEvenGrey) {
@@ -87,12 +96,10 @@ TEST_F(Minification, AFineCheckerboardDrawnSmallIsAnEvenGrey) {
   };
   const TCase Cases[] = {
       {"material texture, RGB", [] {
-         const std::vector<uint8_t> Pixels = Checkerboard(3);
-         return CreateTexture(CheckerSide, CheckerSide, GL_RGB, Pixels.data());
+         return UploadPicture(PictureOf(CheckerSide, CheckerSide, 3, Checkerboard(3)));
        }},
       {"material texture, RGBA", [] {
-         const std::vector<uint8_t> Pixels = Checkerboard(4);
-         return CreateTexture(CheckerSide, CheckerSide, GL_RGBA, Pixels.data());
+         return UploadPicture(PictureOf(CheckerSide, CheckerSide, 4, Checkerboard(4)));
        }},
       {"room image", [&Dir] {
          GLuint Texture = 0;
@@ -121,7 +128,7 @@ TEST_F(Minification, EveryLevelDownToOneTexelIsTheOneAboveHalved) {
   const std::vector<uint8_t> Pixels = {
       0, 10, 20, 40, 50, 60, 100, 0, 0, 200, 0, 1,    // bottom row
       4, 14, 24, 44, 54, 64, 100, 255, 0, 200, 255, 2};
-  const GLuint Texture = CreateTexture(4, 2, GL_RGB, Pixels.data());
+  const GLuint Texture = UploadPicture(PictureOf(4, 2, 3, Pixels));
   GLint MinFilter = 0, Width = 0, Height = 0;
   GL.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &MinFilter);
   EXPECT_TRUE(MinFilter == GL_LINEAR_MIPMAP_NEAREST || MinFilter == GL_LINEAR_MIPMAP_LINEAR);

@@ -22,6 +22,7 @@
 #include "render/Room.h"
 #include "render/Scene.h"
 #include "render/SceneState.h"
+#include "render/gl1/ModelDraw.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -157,6 +158,7 @@ class Mirror : public SceneGLTest {
     WriteSphereModel(Dir.File("teapot.3ds"), SphereMesh("Mirror", {-80, 40, 0}, 16, 96, 48, false),
                      {200, 200, 200});
     auto& Teapot = SceneResources.Models[12];
+    if (Teapot) ReleaseModelPictures(*Teapot);
     Teapot = std::make_unique<T3DModel>();
     ASSERT_TRUE(Teapot->LoadFromFile(Dir.File("teapot.3ds")));
     // The sphere stands still: the teapots' spin follows the planets.

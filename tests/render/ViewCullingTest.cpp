@@ -16,6 +16,7 @@
 #include "render/Scene.h"
 #include "models/ModelBounds.h"
 #include "scene/ViewVolume.h"
+#include "render/gl1/ModelDraw.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {
@@ -92,6 +93,7 @@ class ViewCulling : public GLTest {
     UseProgram(0);
   }
   void TearDown() override {
+    if (Model) ReleaseModelPictures(*Model);
     Model.reset();
     ResetScene();
     GL.glDisable(GL_TEXTURE_GEN_S);
@@ -125,6 +127,7 @@ class ViewCulling : public GLTest {
     TScopedWorkingDir Cwd(Dir.Path());
     Model = std::make_unique<T3DModel>();
     ASSERT_TRUE(Model->LoadFromFile("parts.3ds"));
+    UploadModelPictures(*Model);
     ASSERT_EQ(Model->ObjectCount(), static_cast<int>(Parts.size()));
   }
   std::unique_ptr<T3DModel> Model;
@@ -136,10 +139,10 @@ class SkippedDrawState : public ViewCulling,
 TEST_P(SkippedDrawState, IsTheStateTheDrawLeaves) {
   LoadParts(GetParam());
   ScrambleDrawState();
-  Model->Draw();
+  DrawModel(*Model);
   const TDrawState Drawn = ReadDrawState();
   ScrambleDrawState();
-  Model->LeaveStateOfDraw();
+  LeaveStateOfModelDraw(*Model);
   ExpectSameState(Drawn, ReadDrawState());
 }
 
@@ -176,7 +179,7 @@ TEST_P(Placements, CountAsOutsideOnlyWhenNoPartCanShow) {
   GL.glClearColor(0, 0, 0, 0);
   GL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   GL.glDisable(GL_LIGHTING);
-  Model->Draw();
+  DrawModel(*Model);
   GL.glEnable(GL_LIGHTING);
   const std::vector<uint8_t> Pixels = ReadPixels(ContextSize, ContextSize);
   size_t Shown = 0;

@@ -9,6 +9,7 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "assets/writers/JpegWriter.h"
+#include "render/gl1/PictureUpload.h"
 #include "tests/support/HostileJpegs.h"
 #include "tests/support/TestSupport.h"
 #include "tests/textures/TextureFixtures.h"

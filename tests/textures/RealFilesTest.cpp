@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "render/gl1/PictureUpload.h"
 #include "tests/support/TestSupport.h"
 #include "tests/textures/StbYardstick.h"
 #include "tests/textures/TextureFixtures.h"

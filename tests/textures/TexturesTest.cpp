@@ -11,6 +11,7 @@
 #include "assets/writers/TgaWriter.h"
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
+#include "render/gl1/PictureUpload.h"
 #include "tests/support/TestSupport.h"
 #include "tests/textures/TextureFixtures.h"
 #include "textures/Textures.h"

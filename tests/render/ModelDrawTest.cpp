@@ -1,11 +1,13 @@
-// Drawing against a real GL context: the call sequence (recorded by wrappers that forward to
-// the real entry points), the state a draw leaves behind, and the picture it makes.
+// The desktop backend's drawing of models against a real GL context: the call sequence
+// (recorded by wrappers that forward to the real entry points), the state a draw leaves
+// behind, the picture it makes, and the textures made of the models' pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
 #include "assets/writers/BmpWriter.h"
+#include "render/gl1/ModelDraw.h"
 #include "tests/models/ModelFixtures.h"
 
 namespace {
@@ -51,8 +53,6 @@ void RecBindTexture(GLenum Target, GLuint Name) {
   Calls.push_back("BindTexture " + EnumName(Target) + " " + std::to_string(Name));
   Real.glBindTexture(Target, Name);
 }
-void RecPushName(GLuint Name) { Calls.push_back("PushName " + std::to_string(Name)); Real.glPushName(Name); }
-void RecPopName() { Calls.push_back("PopName"); Real.glPopName(); }
 void RecBegin(GLenum Mode) { Calls.push_back("Begin " + EnumName(Mode)); Real.glBegin(Mode); }
 void RecEnd() { Calls.push_back("End"); Real.glEnd(); }
 void RecNormal(GLfloat X, GLfloat Y, GLfloat Z) { Calls.push_back("Normal " + Join({X, Y, Z})); Real.glNormal3f(X, Y, Z); }
@@ -60,7 +60,7 @@ void RecTexCoord(GLfloat U, GLfloat V) { Calls.push_back("TexCoord " + Join({U, 
 void RecColor(GLfloat R, GLfloat G, GLfloat B) { Calls.push_back("Color " + Join({R, G, B})); Real.glColor3f(R, G, B); }
 void RecVertex(GLfloat X, GLfloat Y, GLfloat Z) { Calls.push_back("Vertex " + Join({X, Y, Z})); Real.glVertex3f(X, Y, Z); }
 
-// Wraps the entry points Draw uses for its lifetime; anything else called through the table
+// Wraps the entry points a draw uses for its lifetime; anything else called through the table
 // still reaches GL unrecorded, so the sequence check also catches calls outside this set
 // only by their absence.
 class TCallRecorder {
@@ -72,8 +72,6 @@ class TCallRecorder {
     GL.glEnable = RecEnable;
     GL.glDisable = RecDisable;
     GL.glBindTexture = RecBindTexture;
-    GL.glPushName = RecPushName;
-    GL.glPopName = RecPopName;
     GL.glBegin = RecBegin;
     GL.glEnd = RecEnd;
     GL.glNormal3f = RecNormal;
@@ -104,6 +102,16 @@ class Draw : public GLTest {
     All.insert(All.end(), Objects.begin(), Objects.end());
     ASSERT_TRUE(LoadBytes(Model, FileOf(All)));
     ASSERT_EQ(Model.LoadOutcome(), TLoadOutcome::Loaded);
+    UploadModelPictures(Model);
+  }
+  void TearDown() override {
+    ReleaseModelPictures(Model);
+    GLTest::TearDown();
+  }
+  // The texture made of Object's picture; 0 when it has none.
+  GLuint TextureOf(const T3DModel& Of, size_t Object) {
+    const auto& Picture = Of.Objects.at(Object)->Material.Picture;
+    return Picture ? PictureTexture(*Picture) : 0;
   }
   static T3DSChunk Textured(const std::string& Name, std::vector<std::array<float, 2>> UV = {{0, 0}, {1, 0}, {0, 1}}) {
     return ObjectOf(Name, {PointArrayChunk({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), TexVertsChunk(UV),
@@ -129,12 +137,12 @@ class Draw : public GLTest {
 
 TEST_F(Draw, TheExactCallSequence) {
   LoadScene({Textured("A"), TriangleObject("B", "Orange")});
-  const GLuint Texture = Model.Objects.at(0)->Material.TextureId;
+  const GLuint Texture = TextureOf(Model, 0);
   ASSERT_NE(Texture, 0u);
   const std::vector<TVector3> NA = Model.Objects[0]->Normals;
   {
     TCallRecorder Recorder;
-    Model.Draw();
+    DrawModel(Model);
   }
   // The file's +z is y once loaded; the zero components come out as -0.
   const std::string N = "Normal -0,1,-0";
@@ -150,13 +158,11 @@ TEST_F(Draw, TheExactCallSequence) {
       "Disable GEN_S",
       "Enable TEXTURE_2D",
       "BindTexture TEXTURE_2D " + std::to_string(Texture),
-      "PushName 1",
       "Begin TRIANGLES",
       N, "TexCoord 0,0", "Vertex 0,0,-0",
       N, "TexCoord 1,0", "Vertex 1,0,-0",
       N, "TexCoord 0,1", "Vertex 0,0,-1",
       "End",
-      "PopName",
       "Material FRONT AMBIENT " + Gray,
       "Material FRONT DIFFUSE " + Join({1, 128 * (1.0f / 255), 0, 1}),
       "Material FRONT SPECULAR 1,1,1,1",
@@ -165,13 +171,11 @@ TEST_F(Draw, TheExactCallSequence) {
       "Disable GEN_T",
       "Disable GEN_S",
       "Disable TEXTURE_2D",
-      "PushName 2",
       "Begin TRIANGLES",
       N, Color, "Vertex 0,0,-0",
       N, Color, "Vertex 1,0,-0",
       N, Color, "Vertex 0,0,-1",
       "End",
-      "PopName",
   };
   EXPECT_EQ(Calls, Expected);
   EXPECT_EQ(NA[0].Y, 1.0f);
@@ -179,11 +183,11 @@ TEST_F(Draw, TheExactCallSequence) {
 
 TEST_F(Draw, StateLeftBehindByAModelEndingUntextured) {
   LoadScene({Textured("A"), TriangleObject("B", "Orange")});
-  const GLuint Texture = Model.Objects.at(0)->Material.TextureId;
+  const GLuint Texture = TextureOf(Model, 0);
   GL.glEnable(GL_TEXTURE_GEN_S);
   GL.glEnable(GL_TEXTURE_GEN_T);
   GL.glEnable(GL_TEXTURE_GEN_R);
-  Model.Draw();
+  DrawModel(Model);
   EXPECT_FALSE(Enabled(GL_TEXTURE_GEN_S));
   EXPECT_FALSE(Enabled(GL_TEXTURE_GEN_T));
   EXPECT_TRUE(Enabled(GL_TEXTURE_GEN_R));
@@ -208,11 +212,11 @@ TEST_F(Draw, StateLeftBehindByAModelEndingUntextured) {
 TEST_F(Draw, ATexturedObjectSendsTexCoordsAndLeavesTheColourAlone) {
   LoadScene({TriangleObject("B", "Orange"), Textured("A", {{0.5f, 0.25f}, {0.75f, 0.125f}, {1, 2}})});
   GL.glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
-  Model.Draw();
+  DrawModel(Model);
   EXPECT_TRUE(Enabled(GL_TEXTURE_2D));
   GLint Bound = 0;
   GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &Bound);
-  EXPECT_EQ(GLuint(Bound), Model.Objects[1]->Material.TextureId);
+  EXPECT_EQ(GLuint(Bound), TextureOf(Model, 1));
   // The first object set the colour; the textured one after it sent none.
   EXPECT_FLOAT_EQ(Current(GL_CURRENT_COLOR)[1], 128 / 255.0f);
   const auto TexCoord = Current(GL_CURRENT_TEXTURE_COORDS);
@@ -221,7 +225,9 @@ TEST_F(Draw, ATexturedObjectSendsTexCoordsAndLeavesTheColourAlone) {
   GL.glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
   T3DModel OnlyTextured;
   ASSERT_TRUE(LoadBytes(OnlyTextured, FileOf({MaterialOf("Tex", {1, 2, 3}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp")))}), Textured("A")})));
-  OnlyTextured.Draw();
+  UploadModelPictures(OnlyTextured);
+  DrawModel(OnlyTextured);
+  ReleaseModelPictures(OnlyTextured);
   EXPECT_FLOAT_EQ(Current(GL_CURRENT_COLOR)[0], 0.1f);
   EXPECT_FLOAT_EQ(Current(GL_CURRENT_COLOR)[3], 0.4f);
   GL.glDisable(GL_TEXTURE_2D);
@@ -232,7 +238,7 @@ TEST_F(Draw, MissingTextureCoordinatesAreSentAsZero) {
   LoadScene({Textured("A", {{0.5f, 0.5f}})});
   {
     TCallRecorder Recorder;
-    Model.Draw();
+    DrawModel(Model);
   }
   std::vector<std::string> TexCoords;
   for (const auto& Call : Calls) {
@@ -244,7 +250,7 @@ TEST_F(Draw, MissingTextureCoordinatesAreSentAsZero) {
 
 TEST_F(Draw, TheDefaultMaterialDrawsBlackWithZeroMaterial) {
   LoadScene({TriangleObject("Plain")});
-  Model.Draw();
+  DrawModel(Model);
   for (GLenum Param : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION}) {
     for (int I = 0; I < 4; ++I) EXPECT_EQ(Material(Param)[I], 0.0f) << Param;
   }
@@ -256,7 +262,7 @@ TEST_F(Draw, TheDefaultMaterialDrawsBlackWithZeroMaterial) {
   EXPECT_EQ(Colour[3], 1.0f);
 }
 
-TEST_F(Draw, NamesModelviewAndStacksAreAsBefore) {
+TEST_F(Draw, NameStackModelviewAndStacksAreAsBefore) {
   T3DSChunk Empty(ChunkId::NamedObject);
   Empty.Text("Camera");
   LoadScene({TriangleObject("One", "Orange"), Empty, Textured("Three")});
@@ -271,7 +277,7 @@ TEST_F(Draw, NamesModelviewAndStacksAreAsBefore) {
   GL.glGetIntegerv(GL_NAME_STACK_DEPTH, &NamesBefore);
   {
     TCallRecorder Recorder;
-    Model.Draw();
+    DrawModel(Model);
   }
   GL.glGetFloatv(GL_MODELVIEW_MATRIX, After);
   GL.glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &DepthAfter);
@@ -280,16 +286,14 @@ TEST_F(Draw, NamesModelviewAndStacksAreAsBefore) {
   for (int I = 0; I < 16; ++I) EXPECT_EQ(Before[I], After[I]) << I;
   EXPECT_EQ(DepthBefore, DepthAfter);
   EXPECT_EQ(NamesBefore, NamesAfter);
-  // One push and one pop per object, the third under the name 3; the object without faces
-  // still has its material, name and an empty glBegin/glEnd pair.
-  std::vector<std::string> Names;
+  // The object without faces still has its material and an empty glBegin/glEnd pair.
+  std::vector<std::string> Pairs;
   for (const auto& Call : Calls) {
-    if (Call.rfind("PushName", 0) == 0 || Call == "PopName" || Call == "Begin TRIANGLES" || Call == "End") Names.push_back(Call);
+    if (Call == "Begin TRIANGLES" || Call == "End") Pairs.push_back(Call);
   }
-  const std::vector<std::string> Expected = {"PushName 1", "Begin TRIANGLES", "End", "PopName",
-                                             "PushName 2", "Begin TRIANGLES", "End", "PopName",
-                                             "PushName 3", "Begin TRIANGLES", "End", "PopName"};
-  EXPECT_EQ(Names, Expected);
+  const std::vector<std::string> Expected = {"Begin TRIANGLES", "End", "Begin TRIANGLES", "End",
+                                             "Begin TRIANGLES", "End"};
+  EXPECT_EQ(Pairs, Expected);
   EXPECT_EQ(std::count(Calls.begin(), Calls.end(), "Material FRONT SHININESS 0"), 2);
   EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
   GL.glDisable(GL_TEXTURE_2D);
@@ -299,7 +303,10 @@ TEST_F(Draw, AnEmptyModelMakesNoCall) {
   T3DModel Empty;
   EXPECT_FALSE(Empty.LoadFromFile(Dir.File("none.3ds")));
   TCallRecorder Recorder;
-  Empty.Draw();
+  UploadModelPictures(Empty);
+  DrawModel(Empty);
+  LeaveStateOfModelDraw(Empty);
+  ReleaseModelPictures(Empty);
   EXPECT_TRUE(Calls.empty());
 }
 
@@ -329,7 +336,9 @@ TEST_F(Draw, ThePictureShowsTheDiffuseColourAndTheTexture) {
     GL.glClearColor(0, 0, 0, 1);
     GL.glClear(GL_COLOR_BUFFER_BIT);
     GL.glColor3f(1, 1, 1);
-    M.Draw();
+    UploadModelPictures(M);
+    DrawModel(M);
+    ReleaseModelPictures(M);
     GL.glFinish();
     uint8_t Pixel[4] = {};
     GL.glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, Pixel);
@@ -347,6 +356,75 @@ TEST_F(Draw, ThePictureShowsTheDiffuseColourAndTheTexture) {
       EXPECT_EQ(Pixel[2], 255);
     }
   }
+}
+
+// The textures made of a model's pictures: one per distinct picture, shared by the objects
+// that share it, each deleted once on release.
+TEST_F(Draw, OneTexturePerPictureSharedByItsObjectsAndDeletedOnRelease) {
+  LoadScene({Textured("A")});
+  T3DModel Two;
+  ASSERT_TRUE(LoadBytes(Two, FileOf({MaterialOf("Tex", {1, 2, 3}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp")))}),
+                                     MaterialOf("Other", {1, 2, 3}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp")))}),
+                                     Textured("A"), TriangleObject("Plain", "Orange"), Textured("B"),
+                                     TriangleObject("C", "Other")})));
+  ASSERT_EQ(Two.Objects.at(0)->Material.Picture, Two.Objects.at(2)->Material.Picture);
+  ASSERT_NE(Two.Objects.at(0)->Material.Picture, Two.Objects.at(3)->Material.Picture);
+  UploadModelPictures(Two);
+  const GLuint Shared = TextureOf(Two, 0), Own = TextureOf(Two, 3);
+  EXPECT_NE(Shared, 0u);
+  EXPECT_NE(Own, 0u);
+  EXPECT_NE(Shared, Own);
+  EXPECT_EQ(TextureOf(Two, 2), Shared);
+  EXPECT_EQ(TextureOf(Two, 1), 0u);
+  GLint Bound = 0;
+  GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &Bound);
+  EXPECT_EQ(GLuint(Bound), Own);  // the last texture made stays bound, as an upload leaves it
+  // Uploading again makes nothing new.
+  UploadModelPictures(Two);
+  EXPECT_EQ(TextureOf(Two, 0), Shared);
+  EXPECT_EQ(TextureOf(Two, 3), Own);
+  // What GL holds is the picture: the file's top row first given, so blue, white at the bottom.
+  GL.glBindTexture(GL_TEXTURE_2D, Shared);
+  uint8_t Texels[2 * 2 * 3] = {};
+  GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  GL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, Texels);
+  GL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  const uint8_t Expected[] = {0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 0};
+  EXPECT_TRUE(std::equal(std::begin(Texels), std::end(Texels), std::begin(Expected)));
+  ReleaseModelPictures(Two);
+  EXPECT_FALSE(GL.glIsTexture(Shared));
+  EXPECT_FALSE(GL.glIsTexture(Own));
+  EXPECT_EQ(TextureOf(Two, 0), 0u);
+  EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
+  // The fixture's model keeps its own texture: its picture is another.
+  EXPECT_TRUE(GL.glIsTexture(TextureOf(Model, 0)));
+}
+
+TEST_F(Draw, APictureWithNoTextureBindsZero) {
+  LoadScene({Textured("A")});
+  T3DModel Other;
+  ASSERT_TRUE(LoadBytes(Other, FileOf({MaterialOf("Tex", {1, 2, 3}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp")))}),
+                                       Textured("A")})));
+  GL.glBindTexture(GL_TEXTURE_2D, TextureOf(Model, 0));
+  DrawModel(Other);  // never uploaded
+  GLint Bound = -1;
+  GL.glGetIntegerv(GL_TEXTURE_BINDING_2D, &Bound);
+  EXPECT_EQ(Bound, 0);
+  EXPECT_TRUE(Enabled(GL_TEXTURE_2D));
+  GL.glDisable(GL_TEXTURE_2D);
+}
+
+TEST_F(Draw, ForgettingEveryTextureMakesNoGLCall) {
+  LoadScene({Textured("A")});
+  const GLuint Texture = TextureOf(Model, 0);
+  ASSERT_NE(Texture, 0u);
+  const TGLEntryPoints Saved = GL;
+  GL = TGLEntryPoints();  // the context is gone: any call would crash on an empty entry
+  ForgetAllPictureTextures();
+  GL = Saved;
+  EXPECT_EQ(TextureOf(Model, 0), 0u);
+  EXPECT_TRUE(GL.glIsTexture(Texture));  // left to the context it belonged to
+  GL.glDeleteTextures(1, &Texture);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The room images' decoder: BMP files of several depths, written byte by byte here, come
-// out as packed 24-bit blue-green-red rows, top row first; bad files raise an error naming
-// the file.
+// The room images' decoder: BMP files of every kind the room takes, written byte by byte
+// here, come out as packed red-green-blue rows, bottom row first; bad files raise an error
+// naming the file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "assets/writers/LittleEndian.h"
-#include "platform/BitmapDecoder.h"
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
 #include "tests/support/TestSupport.h"
+#include "textures/RoomBitmap.h"
 
 namespace {
 
@@ -71,15 +71,15 @@ std::vector<uint8_t> MakeBmp(int BitsPerPixel, bool TopDown = false) {
   return B;
 }
 
-void ExpectImage(const TBitmap24& Bitmap) {
+void ExpectImage(const TDecodedImage& Bitmap) {
   ASSERT_EQ(Bitmap.Width, ImageWidth);
   ASSERT_EQ(Bitmap.Height, ImageHeight);
-  ASSERT_GE(Bitmap.RowStride, static_cast<size_t>(3 * ImageWidth));
-  ASSERT_GE(Bitmap.Pixels.size(), Bitmap.RowStride * ImageHeight);
+  ASSERT_EQ(Bitmap.Channels, 3);
+  ASSERT_EQ(Bitmap.Pixels.size(), size_t(3 * ImageWidth * ImageHeight));
   for (int Y = 0; Y < ImageHeight; ++Y)
     for (int X = 0; X < ImageWidth; ++X) {
-      const uint8_t* P = &Bitmap.Pixels[Y * Bitmap.RowStride + 3 * X];
-      const TRgb Got{P[2], P[1], P[0]};
+      const uint8_t* P = &Bitmap.Pixels[3 * ((ImageHeight - 1 - Y) * ImageWidth + X)];
+      const TRgb Got{P[0], P[1], P[2]};
       EXPECT_EQ(Got, Image[Y][X]) << "pixel (" << X << ", " << Y << ") is " << int(Got.R) << ","
                                   << int(Got.G) << "," << int(Got.B);
     }
@@ -93,17 +93,17 @@ struct TDepthCase {
 
 class BitmapDepth : public ::testing::TestWithParam<TDepthCase> {};
 
-TEST_P(BitmapDepth, DecodesToTopRowFirstBlueGreenRed) {
+TEST_P(BitmapDepth, DecodesToBottomRowFirstRedGreenBlue) {
   const TDepthCase& Case = GetParam();
   TTempDir Dir;
   Dir.Write("image.bmp", MakeBmp(Case.BitsPerPixel, Case.TopDown));
-  ExpectImage(DecodeBitmap24(Dir.File("image.bmp")));
+  ExpectImage(DecodeRoomBitmap(Dir.File("image.bmp")));
 }
 
 TEST_P(BitmapDepth, DecodesFromMemoryAlike) {
   const TDepthCase& Case = GetParam();
   const std::vector<uint8_t> Bytes = MakeBmp(Case.BitsPerPixel, Case.TopDown);
-  ExpectImage(DecodeBitmap24FromMemory(Bytes.data(), Bytes.size(), "image.bmp"));
+  ExpectImage(DecodeRoomBitmapFromMemory(Bytes.data(), Bytes.size(), "image.bmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepth,
@@ -111,6 +111,96 @@ INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepth,
                                            TDepthCase{"Bits24TopDown", 24, true},
                                            TDepthCase{"Palette8", 8, false},
                                            TDepthCase{"Bits32", 32, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Every further kind the room takes, each a tiny file with the colours it must give.
+struct TKindCase {
+  const char* Name;
+  std::vector<uint8_t> Bytes;
+  int Width, Height;
+  std::vector<uint8_t> Rgb;  // bottom row first
+};
+
+// A bitmap: the file header, an info header of InfoSize bytes (12: OS/2's), then Extra (masks
+// and colour table) and the rows as given.
+std::vector<uint8_t> Bitmap(uint32_t InfoSize, int Width, int Height, int Bits, uint32_t Compression,
+                            const std::vector<uint8_t>& Extra, const std::vector<uint8_t>& Rows,
+                            uint32_t ColorsUsed = 0) {
+  std::vector<uint8_t> B = {'B', 'M'};
+  const uint32_t Offset = 14 + InfoSize + static_cast<uint32_t>(Extra.size());
+  AppendLittle32(B, Offset + static_cast<uint32_t>(Rows.size()));
+  AppendLittle32(B, 0);
+  AppendLittle32(B, Offset);
+  AppendLittle32(B, InfoSize);
+  if (InfoSize == 12) {
+    AppendLittle16(B, Width);
+    AppendLittle16(B, Height);
+    AppendLittle16(B, 1);
+    AppendLittle16(B, Bits);
+  } else {
+    AppendLittle32(B, Width);
+    AppendLittle32(B, static_cast<uint32_t>(Height));
+    AppendLittle16(B, 1);
+    AppendLittle16(B, Bits);
+    AppendLittle32(B, Compression);
+    AppendLittle32(B, static_cast<uint32_t>(Rows.size()));
+    AppendLittle32(B, 2835);
+    AppendLittle32(B, 2835);
+    AppendLittle32(B, ColorsUsed);
+    AppendLittle32(B, 0);
+  }
+  B.insert(B.end(), Extra.begin(), Extra.end());
+  B.insert(B.end(), Rows.begin(), Rows.end());
+  return B;
+}
+
+std::vector<uint8_t> Masks(uint32_t Red, uint32_t Green, uint32_t Blue) {
+  std::vector<uint8_t> B;
+  for (uint32_t Mask : {Red, Green, Blue}) AppendLittle32(B, Mask);
+  return B;
+}
+
+// Colour table entries are blue, green, red and an unused byte: {0, 0, 7, 0} below is red 7.
+const std::vector<uint8_t> Table4 = {0, 0, 7, 0, 0, 9, 0, 0, 11, 0, 0, 0, 5, 6, 7, 0};
+const std::vector<uint8_t> RleTable = Table4;  // four entries
+
+const TKindCase KindCases[] = {
+    // OS/2: 3-byte table entries, 16-bit sides.
+    {"Os2OneBit", Bitmap(12, 2, 1, 1, 0, {10, 20, 30, 1, 2, 3}, {0x80, 0, 0, 0}), 2, 1, {3, 2, 1, 30, 20, 10}},
+    {"TwoBits", Bitmap(40, 3, 1, 2, 0, Table4, {0xC8, 0, 0, 0}), 3, 1, {7, 6, 5, 7, 0, 0, 0, 0, 11}},
+    // Five bits a channel scale to 255 rounded down: 20 is 164 (repeating its bits would give 165).
+    {"Sixteen555", Bitmap(40, 2, 1, 16, 0, {}, {0xFF, 0x7F, 0x94, 0x52}), 2, 1, {255, 255, 255, 164, 164, 164}},
+    {"Fifteen", Bitmap(40, 1, 1, 15, 0, {}, {0x94, 0x52, 0, 0}), 1, 1, {164, 164, 164}},
+    {"Sixteen565", Bitmap(40, 3, 1, 16, 3, Masks(0xF800, 0x07E0, 0x001F), {0x00, 0xF8, 0xE0, 0x07, 0x20, 0x00, 0, 0}), 3, 1,
+     {255, 0, 0, 0, 255, 0, 0, 4, 0}},
+    {"ThirtyTwoRgbaFields", Bitmap(40, 1, 1, 32, 3, Masks(0xFF000000, 0xFF0000, 0xFF00), {0x44, 0x33, 0x22, 0x11}), 1, 1,
+     {0x11, 0x22, 0x33}},
+    {"TwentyFourRedFirst", Bitmap(40, 1, 1, 24, 3, Masks(0xFF, 0xFF00, 0xFF0000), {10, 20, 30, 0}), 1, 1, {10, 20, 30}},
+    // A run of two, an end of line, three indices as they stand (padded to a word), the end.
+    {"Rle8", Bitmap(40, 4, 2, 8, 1, RleTable, {2, 1, 0, 0, 0, 3, 2, 0, 1, 0, 0, 1}, 4), 4, 2,
+     {0, 9, 0, 0, 9, 0, 7, 0, 0, 7, 0, 0, 0, 0, 11, 7, 0, 0, 0, 9, 0, 7, 0, 0}},
+    // A delta one right and one up, then a pixel; the rest stays index 0.
+    {"Rle8Delta", Bitmap(40, 2, 2, 8, 1, RleTable, {0, 2, 1, 1, 1, 2, 0, 1}, 4), 2, 2, {7, 0, 0, 7, 0, 0, 7, 0, 0, 0, 0, 11}},
+    // Two indices a byte: a run of three alternating 1 and 2; an end of line; three as they stand.
+    {"Rle4", Bitmap(40, 3, 2, 4, 2, RleTable, {3, 0x12, 0, 0, 0, 3, 0x23, 0x10, 0, 1}, 4), 3, 2,
+     {0, 9, 0, 0, 0, 11, 0, 9, 0, 0, 0, 11, 7, 6, 5, 0, 9, 0}},
+    // An index the table does not hold has no colour: black.
+    {"Rle8BeyondTheTable", Bitmap(40, 1, 1, 8, 1, {1, 2, 3, 0}, {1, 5, 0, 1}, 1), 1, 1, {0, 0, 0}},
+};
+
+class RoomBitmapKind : public ::testing::TestWithParam<TKindCase> {};
+
+TEST_P(RoomBitmapKind, GivesItsColours) {
+  const TKindCase& Case = GetParam();
+  TDecodedImage Image;
+  ASSERT_NO_THROW(Image = DecodeRoomBitmapFromMemory(Case.Bytes.data(), Case.Bytes.size(), "wallpaper.bmp"));
+  EXPECT_EQ(Image.Width, Case.Width);
+  EXPECT_EQ(Image.Height, Case.Height);
+  EXPECT_EQ(Image.Channels, 3);
+  EXPECT_EQ(std::vector<uint8_t>(Image.Pixels.begin(), Image.Pixels.end()), Case.Rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RoomBitmapKind, ::testing::ValuesIn(KindCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Header fields a plain reader has no need of: a pixel-data offset pointing inside the
@@ -135,9 +225,9 @@ class BitmapHeaderField : public ::testing::TestWithParam<THeaderFieldCase> {};
 TEST_P(BitmapHeaderField, DoesNotStopTheDecode) {
   TTempDir Dir;
   Dir.Write("wallpaper.bmp", Patched(GetParam()));
-  ExpectImage(DecodeBitmap24(Dir.File("wallpaper.bmp")));
+  ExpectImage(DecodeRoomBitmap(Dir.File("wallpaper.bmp")));
   const std::vector<uint8_t> Bytes = Patched(GetParam());
-  ExpectImage(DecodeBitmap24FromMemory(Bytes.data(), Bytes.size(), "wallpaper.bmp"));
+  ExpectImage(DecodeRoomBitmapFromMemory(Bytes.data(), Bytes.size(), "wallpaper.bmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BitmapHeaderField,
@@ -174,7 +264,7 @@ std::vector<uint8_t> NotABitmap() {
 }
 std::vector<uint8_t> Empty() { return {}; }
 // Run-length rows may stand for any number of pixels; a picture of more than 4096 x 4096
-// (the most a texture reader decodes) is refused before SDL allocates it.
+// (the most a texture reader decodes) is refused before anything is allocated for it.
 std::vector<uint8_t> CompressedBeyondTheLimit() {
   std::vector<uint8_t> B = MakeBmp(8);
   const uint32_t Fields[][2] = {{18, 4097}, {22, 4096}, {30, 1}};  // width, height, RLE8
@@ -184,6 +274,8 @@ std::vector<uint8_t> CompressedBeyondTheLimit() {
   B.insert(B.end(), {0, 1});  // end of bitmap: every pixel index 0
   return B;
 }
+// Run-length data that ends before its end-of-bitmap code.
+std::vector<uint8_t> RunLengthsCutShort() { return Bitmap(40, 2, 2, 8, 1, RleTable, {2, 1, 0, 0}, 4); }
 // Rows taken from after the headers still have to fit the file.
 std::vector<uint8_t> Offset0AndTruncated() {
   std::vector<uint8_t> B = Truncated();
@@ -202,7 +294,7 @@ TEST_P(BadBitmap, RaisesAnErrorNamingTheFile) {
   std::string Message;
   EXPECT_TRUE(ReturnsWithoutAWriter(Path, [&] {
     try {
-      DecodeBitmap24(Path);
+      DecodeRoomBitmap(Path);
     } catch (const EOrreryError& Error) {
       Message = Error.what();
     }
@@ -220,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadBitmap,
                                            TBadCase{"Empty", Empty, nullptr},
                                            TBadCase{"Offset0AndTruncated", Offset0AndTruncated, nullptr},
                                            TBadCase{"CompressedBeyondTheLimit", CompressedBeyondTheLimit, nullptr},
+                                           TBadCase{"RunLengthsCutShort", RunLengthsCutShort, nullptr, "end-of-bitmap"},
                                            TBadCase{"Fifo", nullptr, [](const std::string& P) { MakeFifo(P); },
                                                     "it is not a regular file"},
                                            TBadCase{"LargerThanAnyPicture", nullptr,
@@ -230,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadBitmap,
 TEST(BitmapFromMemory, TruncatedDataNamesTheGivenName) {
   const std::vector<uint8_t> Bytes = Truncated();
   try {
-    DecodeBitmap24FromMemory(Bytes.data(), Bytes.size(), "parkety.bmp");
+    DecodeRoomBitmapFromMemory(Bytes.data(), Bytes.size(), "parkety.bmp");
     FAIL() << "no error raised";
   } catch (const EOrreryError& Error) {
     EXPECT_NE(std::string(Error.what()).find("parkety.bmp"), std::string::npos) << Error.what();

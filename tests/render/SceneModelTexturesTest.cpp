@@ -1,0 +1,89 @@
+// The scene's models get the textures of their pictures as each of them loads, and lose them
+// with the scene.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assets/writers/BmpWriter.h"
+#include "platform/Errors.h"
+#include "platform/GLEntryPoints.h"
+#include "render/Scene.h"
+#include "render/SceneState.h"
+#include "render/gl1/ModelDraw.h"
+#include "tests/models/ModelFixtures.h"
+#include "tests/render/RenderFixtures.h"
+
+namespace {
+
+class SceneModelTextures : public ResetSceneGLTest {
+ protected:
+  void SetUp() override {
+    ResetSceneGLTest::SetUp();
+    const std::vector<uint8_t> Pixels(2 * 2 * 3, 90);
+    WriteBmp24File(Dir.File("tex.bmp"), 2, 2, Pixels.data());
+  }
+  // Every slot's file: a sphere, textured in every other slot.
+  void WriteSlotFiles() {
+    for (int Slot = 0; Slot < ModelCount; ++Slot)
+      WriteSphereModel(Dir.File(ModelFile(Slot)), SphereMesh("Ball", {0, 0, 0}, 1, 6, 4, true), {200, 200, 200},
+                       Slot % 2 ? "tex.bmp" : "");
+  }
+  // The textures of the loaded models' pictures; fails the test for a picture without one.
+  std::set<GLuint> ModelTextures() {
+    std::set<GLuint> Textures;
+    for (const auto& Model : SceneResources.Models) {
+      if (!Model) continue;
+      for (const auto& Object : Model->Objects)
+        if (Object->Material.Picture) {
+          const GLuint Texture = PictureTexture(*Object->Material.Picture);
+          EXPECT_NE(Texture, 0u) << Object->Name;
+          EXPECT_TRUE(GL.glIsTexture(Texture));
+          Textures.insert(Texture);
+        }
+    }
+    return Textures;
+  }
+
+  TTempDir Dir;
+  TRecordingMessageBox Messages;
+};
+
+TEST_F(SceneModelTextures, AreMadeAsTheModelsLoadAndDeletedWhenTheyAreReleasedOrTheSceneReset) {
+  WriteSlotFiles();
+  for (void (*Release)() : {ReleaseModels, ResetScene}) {
+    {
+      TScopedWorkingDir Cwd(Dir.Path());
+      LoadModels();
+    }
+    const std::set<GLuint> Textures = ModelTextures();
+    EXPECT_EQ(Textures.size(), size_t(ModelCount / 2));
+    Release();
+    for (const GLuint Texture : Textures) EXPECT_FALSE(GL.glIsTexture(Texture)) << Texture;
+  }
+  EXPECT_TRUE(Messages.Messages.empty());
+}
+
+// A texture whose error ends a model's loading: the objects read before it keep their
+// textures, drawn as before the error.
+TEST_F(SceneModelTextures, AreMadeForWhatCameBeforeATexturesError) {
+  WriteSlotFiles();
+  Dir.Write("short.tga", std::vector<uint8_t>{1, 2, 3});  // shorter than a TGA header
+  const auto Material = [](const std::string& Name, const std::string& Map) {
+    return MaterialOf(Name, {1, 2, 3}, {std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, Map)))});
+  };
+  Dir.Write(ModelFile(TableSlot), FileOf({Material("Wood", "tex.bmp"), TriangleObject("Before", "Wood"),
+                                   Material("Bad", "short.tga"), TriangleObject("After", "Wood")}));
+  {
+    TScopedWorkingDir Cwd(Dir.Path());
+    EXPECT_THROW(LoadModels(), EOrreryError);
+  }
+  const auto& Model = SceneResources.Models[0];
+  ASSERT_TRUE(Model);
+  ASSERT_EQ(Model->ObjectCount(), 1);
+  ASSERT_NE(Model->Objects[0]->Material.Picture, nullptr);
+  EXPECT_NE(PictureTexture(*Model->Objects[0]->Material.Picture), 0u);
+}
+
+}  // namespace
