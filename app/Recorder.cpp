@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -13,42 +12,13 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ProcessProbes.h"
+#include "platform/StopSignals.h"
 #include "render/SceneState.h"
 #include "video/VideoEncoder.h"
 
 namespace {
 
 constexpr double FrameSeconds = 0.030;  // one tick of the frame timer
-
-// The signal that asked the recording to stop (SIGINT, SIGTERM, SIGHUP), 0 while none has.
-volatile std::sig_atomic_t StopSignal = 0;
-void AskToStop(int Signal) { StopSignal = Signal; }
-
-// Installs the stop handlers for its lifetime: an interruption, a termination and a closed
-// terminal (SIGHUP) each finish the file with the frames drawn so far. A file too large for the
-// process's limit (RLIMIT_FSIZE) then fails its write with EFBIG instead of killing the
-// process, and an output stream whose reader has gone fails its write with EPIPE (the
-// progress then stops printing) instead of ending the recording.
-class TStopSignals {
- public:
-  TStopSignals() {
-    StopSignal = 0;
-    struct sigaction Action = {};
-    sigemptyset(&Action.sa_mask);
-    for (size_t I = 0; I < Count; ++I) {
-      Action.sa_handler = I < StopCount ? AskToStop : SIG_IGN;
-      sigaction(Signals[I], &Action, &Old_[I]);
-    }
-  }
-  ~TStopSignals() {
-    for (size_t I = 0; I < Count; ++I) sigaction(Signals[I], &Old_[I], nullptr);
-  }
-
- private:
-  static constexpr size_t Count = 5, StopCount = 3;
-  static constexpr int Signals[Count] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE};
-  struct sigaction Old_[Count];
-};
 
 double Mb(double Bytes) { return Bytes / (1024.0 * 1024.0); }
 
@@ -77,7 +47,7 @@ class TRecording : public TFrameObserver {
     const int K = SceneMotion.FrameCount;  // this frame's number, 1 for the first
     try {
       Reader_.Start();
-      const bool Stop = StopSignal != 0 || Encoder_.Failed();
+      const bool Stop = StopSignal() != 0 || Encoder_.Failed();
       const bool Last = K >= Frames_ || Stop;
       while (Reader_.Pending() > (Last ? 0 : 1) && HandOver()) {
       }
@@ -99,7 +69,7 @@ class TRecording : public TFrameObserver {
   int End(const std::string& FileName, const TVideoSettings& Settings) {
     Progress_.End();
     const long EndResidentKb = ResidentKilobytes();
-    const int Signal = StopSignal;
+    const int Signal = StopSignal();
     if (Problem_.empty() && Encoder_.Failed()) Problem_ = Encoder_.Error();
     if (!Problem_.empty()) {
       Encoder_.Abandon();
@@ -109,7 +79,7 @@ class TRecording : public TFrameObserver {
     if (Handed_ == 0) {
       Encoder_.Abandon();
       std::fprintf(stderr, "orrery: stopped before the first frame was finished; no video was written\n");
-      return Signal ? 128 + Signal : 1;
+      return Signal ? StopStatus(Signal) : 1;
     }
     int Written = 0;
     try {
@@ -156,7 +126,7 @@ class TRecording : public TFrameObserver {
     std::printf("  resident memory: %.1f MB after frame %d, %.1f MB at the end\n",
                 EarlyResidentKb_ / 1024.0, std::min(Frames_, 300), EndResidentKb / 1024.0);
     std::fflush(stdout);
-    return Signal && Written < Frames_ ? 128 + Signal : 0;
+    return Signal && Written < Frames_ ? StopStatus(Signal) : 0;
   }
 
  private:
@@ -233,7 +203,9 @@ int RecordVideo(TForm1& Form1, const TCommandLine& Command) {
 
   int Status = 0;
   {
-    TStopSignals Signals;
+    // A stop signal (platform/StopSignals.h) ends the recording after the frame being drawn,
+    // with the frames finished so far in the file; one that came during start-up, before the
+    // first frame.
     TRecording Recording(Form1, *Encoder, Frames, Settings.Width, Settings.Height);
     Form1.SetFramesLimit(Frames);
     Form1.SetFrameObserver(&Recording);
