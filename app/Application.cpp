@@ -21,6 +21,7 @@
 #include "platform/LoadFailures.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputFile.h"
+#include "platform/ProcessLimits.h"
 #include "platform/StopSignals.h"
 #include "platform/Video.h"
 #include "render/SceneState.h"
@@ -97,6 +98,11 @@ int RunForm(const TCommandLine& Command) {
   // Pictures and recordings need no screen: without one they draw through SDL's offscreen
   // driver.
   bool Headless = Recording || !Command.Screenshots.empty();
+  // Under too low an address-space limit the GL driver would fail by a signal mid-way.
+  if (const std::string Problem = AddressSpaceProblem(Recording); !Problem.empty()) {
+    std::fprintf(stderr, "orrery: %s\n", Problem.c_str());
+    return 1;
+  }
   std::string VideoError;
   if (!StartVideo(VideoError, Headless)) {
     std::fprintf(stderr, "orrery: cannot open the display: %s\n", VideoError.c_str());

@@ -82,8 +82,11 @@ class TRecording : public TFrameObserver {
       return Signal ? StopStatus(Signal) : 1;
     }
     int Written = 0;
+    // A recording stopped short never takes the place of a file already under its name: the
+    // old file stays and the frames go beside it, under the name the message gives.
+    std::string KeptAs = FileName;
     try {
-      Written = Encoder_.Finish();
+      Written = Signal && Handed_ < Frames_ ? Encoder_.FinishBeside(KeptAs) : Encoder_.Finish();
     } catch (const std::exception& Error) {
       std::fprintf(stderr, "orrery: %s; no video was written\n", Error.what());
       return 1;
@@ -93,15 +96,16 @@ class TRecording : public TFrameObserver {
     if (Written < Frames_) {
       std::fprintf(stderr,
                    "orrery: stopped after frame %d of %d: \"%s\" holds frames 1 to %d (%.2f s) "
-                   "and plays to its end\n",
-                   Written, Frames_, FileName.c_str(), Written, Written * FrameSeconds);
+                   "and plays to its end%s\n",
+                   Written, Frames_, KeptAs.c_str(), Written, Written * FrameSeconds,
+                   KeptAs == FileName ? "" : ("; \"" + FileName + "\" was left as it was").c_str());
     }
     const TEncoderFigures Figures = Encoder_.Figures();
     const int N = Written > 0 ? Written : 1;
     const int Rendered = SceneMotion.FrameCount;
     std::printf("recorded \"%s\": %d frames (%.2f s of video) at %d x %d in %.2f s, "
                 "%.1f frames a second, %.1f ms a frame\n",
-                FileName.c_str(), Written, Written * FrameSeconds, Width_, Height_, WallMs / 1000,
+                KeptAs.c_str(), Written, Written * FrameSeconds, Width_, Height_, WallMs / 1000,
                 Written / (WallMs / 1000), WallMs / N);
     std::printf("  per frame: render %.1f ms, read-back and hand-over %.1f ms (of which %.1f ms "
                 "waiting for the encoder); on the encoder's thread: picture %.1f ms, sound %.1f ms, "

@@ -14,6 +14,7 @@
 #include "platform/BmpHeader.h"
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
+#include "platform/PictureScaling.h"
 
 namespace {
 
@@ -149,8 +150,22 @@ TBitmap24 DecodeBitmap24(const std::string& FileName) {
     Fail(FileName, FileReadFault(Read).c_str());
   // A file that cannot be opened or read is handed to SDL as it stands, so that its refusal
   // carries SDL's own reason.
-  if (Read.Status != TReadStatus::Done) return Decode(SDL_RWFromFile(FileName.c_str(), "rb"), FileName);
-  return Decode(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), FileName);
+  TBitmap24 Bitmap = Read.Status != TReadStatus::Done
+                         ? Decode(SDL_RWFromFile(FileName.c_str(), "rb"), FileName)
+                         : Decode(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), FileName);
+  // Within the scene's budget for pictures (platform/PictureScaling.h).
+  if (HalvingsToFit(Bitmap.Width, Bitmap.Height) > 0) {
+    std::vector<uint8_t>().swap(Bytes);
+    const int Width = Bitmap.Width, Height = Bitmap.Height;
+    while (HalvingsToFit(Bitmap.Width, Bitmap.Height) > 0) {
+      HalvePicture(Bitmap.Pixels.data(), Bitmap.Width, Bitmap.Height, Bitmap.RowStride, 3);
+      Bitmap.RowStride = static_cast<size_t>(Bitmap.Width) * 3;
+    }
+    Bitmap.Pixels.resize(Bitmap.RowStride * static_cast<size_t>(Bitmap.Height));
+    Bitmap.Pixels.shrink_to_fit();
+    NotePictureScaled(FileName, Width, Height, Bitmap.Width, Bitmap.Height);
+  }
+  return Bitmap;
 }
 
 TBitmap24 DecodeBitmap24FromMemory(const void* Data, size_t Size, const std::string& Name) {

@@ -17,6 +17,8 @@ struct TBitmap24 {
 // Throws EOrreryError naming the file and the reason when it cannot: among them a name that
 // is not a regular file (a FIFO is never waited on) and a file larger than
 // MaxPictureFileBytes (platform/FileBytes.h).
+// A picture with a side above SceneTextureSide comes out halved to fit, with a note
+// (platform/PictureScaling.h).
 TBitmap24 DecodeBitmap24(const std::string& FileName);
 // The same from bytes in memory; Name is used in the error text.
 TBitmap24 DecodeBitmap24FromMemory(const void* Data, size_t Size, const std::string& Name);

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/LoadFailures.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureScaling.h"
 #include "textures/TextureDecode.h"
 #include "textures/TextureMessages.h"
 #include "textures/Textures.h"
@@ -25,6 +26,19 @@ bool LoadKind(const std::string& FileName, GLuint& Texture, bool FromResource, T
   return true;
 }
 
+// A picture larger than the scene shows is halved to fit its budget (platform/PictureScaling.h).
+void FitPictureToScene(const std::string& FileName, TDecodedImage& Image) {
+  if (HalvingsToFit(Image.Width, Image.Height) == 0) return;
+  int Width = Image.Width, Height = Image.Height;
+  while (HalvingsToFit(Width, Height) > 0)
+    HalvePicture(Image.Pixels.data(), Width, Height, size_t(Width) * size_t(Image.Channels), Image.Channels);
+  NotePictureScaled(FileName, Image.Width, Image.Height, Width, Height);
+  Image.Width = static_cast<uint16_t>(Width);
+  Image.Height = static_cast<uint16_t>(Height);
+  Image.Pixels.resize(size_t(Width) * size_t(Height) * size_t(Image.Channels));
+  Image.Pixels.shrink_to_fit();
+}
+
 }  // namespace
 
 TImageLimits CurrentImageLimits() {
@@ -41,7 +55,10 @@ bool ReadTexturePicture(const std::string& Folder, const std::string& FileName, 
     Report(TextureFailureMessage(FileName, Decode));
     return false;
   }
+  // Named like any file that failed to load, and shown all the same as far as it decoded.
+  if (!Decode.Damage.empty()) Report(TextureDamageMessage(FileName, Decode));
   Image = std::move(Decode.Image);
+  FitPictureToScene(FileName, Image);
   return true;
 }
 
