@@ -6,6 +6,7 @@
 
 #include "platform/LoadFailures.h"
 #include "platform/StopSignals.h"
+#include "platform/X11BoxFocus.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ void ShowBox(const std::string& Text, const std::string& Caption) {
   Box.numbuttons = 1;
   Box.buttons = &Button;
   int Pressed = 0;
+  // Without a window manager nothing else would give the box the keyboard.
+  const bool OnX11 = SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentVideoDriver() &&
+                     std::string(SDL_GetCurrentVideoDriver()) == "x11";
+  std::unique_ptr<TX11BoxFocus> Focus = OnX11 ? std::make_unique<TX11BoxFocus>(Caption) : nullptr;
   SDL_ShowMessageBox(&Box, &Pressed);
 }
 
