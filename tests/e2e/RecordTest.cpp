@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"TargetIsAFolder", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
                  "Cannot write \"clip.mp4\": it is a folder", "folder-target", true},
         TBadCase{"FolderThatCannotBeWritten", {"--record", "/proc/orrery-clip.mp4", "--frames", "5", "--size", "160x90"},
-                 1, "Cannot write \"/proc/orrery-clip.mp4\"", "", true},
+                 1, "Cannot write \"/proc/orrery-clip.mp4\""},
         TBadCase{"FullDisk", {"--record", "clip.mkv", "--frames", "300", "--size", "320x180", "--crf", "0"}, 1,
                  "File too large; no video was written", "file-limit"},
         TBadCase{"SizeZero", {"--record", "clip.mp4", "--size", "0x0"}, 2, "--size: \"0x0\""},
