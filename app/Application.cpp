@@ -21,7 +21,10 @@
 #include "platform/LoadFailures.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputFile.h"
+#include "platform/ProcessLimits.h"
+#include "platform/StopSignals.h"
 #include "platform/Video.h"
+#include "render/SceneState.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ std::string OutputFilesProblem(const TCommandLine& Command) {
   std::vector<std::string> Files;
   for (const auto& Shot : Command.Screenshots) Files.push_back(Shot.second);
   if (!Command.BenchmarkJson.empty()) Files.push_back(Command.BenchmarkJson);
+  if (!Command.Record.empty()) Files.push_back(Command.Record);
   for (const std::string& File : Files)
     if (std::string Problem = OutputFileProblem(File); !Problem.empty()) return Problem;
   return "";
@@ -67,20 +71,50 @@ bool EnvironmentFlag(const char* Name) {
   return Value && *Value && std::string(Value) != "0";
 }
 
+// The line and status of a run a stop signal ended before anything was drawn.
+int StoppedBeforeDrawing(const TCommandLine& Command) {
+  const int Signal = StopSignal();
+  std::fprintf(stderr, "orrery: stopped by %s before the first frame was finished%s\n", SignalName(Signal).c_str(),
+               MakesOutput(Command) ? "; nothing was written" : "");
+  return StopStatus(Signal);
+}
+
+// The line of a run a stop signal ended after some frames (a recording says its own).
+void ReportStopAfterFrames(const TCommandLine& Command, int Frame, int FramesLimit) {
+  std::string Line = "orrery: stopped by " + SignalName(StopSignal());
+  if (Frame > 0) Line += " after frame " + std::to_string(Frame);
+  if (FramesLimit > 0) Line += " of " + std::to_string(FramesLimit);
+  if (!Command.Screenshots.empty()) Line += "; the pictures of later frames were not written";
+  if (Command.Benchmark > 0) Line += "; no figures were written";
+  std::fprintf(stderr, "%s\n", Line.c_str());
+}
+
 constexpr const char* TryHelpLine = "Try 'orrery --help' for more information.\n";
 
 int RunForm(const TCommandLine& Command) {
+  if (StopSignal()) return StoppedBeforeDrawing(Command);
   const bool Recording = !Command.Record.empty();
   const bool SizeGiven = Command.Width > 0;
   // Pictures and recordings need no screen: without one they draw through SDL's offscreen
   // driver.
   bool Headless = Recording || !Command.Screenshots.empty();
+  // Under too low an address-space limit the GL driver would fail by a signal mid-way.
+  if (const std::string Problem = AddressSpaceProblem(Recording); !Problem.empty()) {
+    std::fprintf(stderr, "orrery: %s\n", Problem.c_str());
+    return 1;
+  }
   std::string VideoError;
   if (!StartVideo(VideoError, Headless)) {
     std::fprintf(stderr, "orrery: cannot open the display: %s\n", VideoError.c_str());
     return 1;
   }
-  if (Headless) std::fprintf(stderr, "orrery: no display: drawing off screen\n");
+  if (Headless) {
+    // A driver named in the environment that could not start is said, since it was passed by.
+    const char* Asked = std::getenv("SDL_VIDEODRIVER");
+    if (Asked && *Asked && std::string(Asked) != "offscreen")
+      std::fprintf(stderr, "orrery: SDL_VIDEODRIVER=%s could not be used (%s)\n", Asked, VideoError.c_str());
+    std::fprintf(stderr, "orrery: no display: drawing off screen\n");
+  }
   // Only a plain interactive run waits on message boxes; the options that drive the
   // program unattended report on standard error alone.
   const bool Attended = Command.Frames == 0 && Command.Benchmark == 0 && !Recording;
@@ -128,7 +162,11 @@ int RunForm(const TCommandLine& Command) {
       ShowMessageBox(Error.what(), ApplicationTitle);
     }
     ReturnFreedMemory();  // what start-up decoded now lives on the GL side
-    if (Form1.GLLibrariesMissing()) {
+    if (StopSignal() && !Form1.GLLibrariesMissing()) {
+      // Start-up went on to its end; nothing is drawn after a stop signal.
+      Form1.Close();
+      Status = StoppedBeforeDrawing(Command);
+    } else if (Form1.GLLibrariesMissing()) {
       Status = 1;
     } else if (!Form1.HasRenderingContext()) {
       // Nothing can be drawn: the program ends once the message has been dismissed.
@@ -147,7 +185,10 @@ int RunForm(const TCommandLine& Command) {
       Form1.ShowAndRun();
       if (Progress) Progress->End();
       if (!Form1.ScreenshotWritten()) Status = 1;
-      if (Command.Benchmark > 0) {
+      if (StopSignal()) {
+        ReportStopAfterFrames(Command, SceneMotion.FrameCount, Options.FramesLimit);
+        Status = StopStatus(StopSignal());
+      } else if (Command.Benchmark > 0) {
         const TBenchmarkReport Report = Timer.Report();
         PrintBenchmarkReport(std::cout, Report);
         std::cout.flush();
@@ -164,6 +205,11 @@ int RunForm(const TCommandLine& Command) {
   }
   SetMessageBox(PreviousBox);
   StopPlatform();
+  // A stop signal's status stands, whatever else happened; the files that failed are named.
+  if (StopSignal()) {
+    if (MakesOutput(Command)) ReportLoadFailures(Status);
+    return StopStatus(StopSignal());
+  }
   return MakesOutput(Command) ? ReportLoadFailures(Status) : Status;
 }
 

@@ -323,11 +323,14 @@ std::string UsageText() {
          "  0         the run ended normally and wrote everything it was asked for\n"
          "  1         no display, no GL library, a start-up that left nothing to draw with\n"
          "            (such as a missing \"orvel.mp3\"), an output file that could not be\n"
-         "            written, or a file --inspect could not load\n"
+         "            written, an address-space limit (ulimit -v) too low to draw under,\n"
+         "            or a file --inspect could not load\n"
          "  2         a bad command line, or a --data folder that cannot be used\n"
          "  3         --screenshot, --record or --benchmark wrote its output, but some of the\n"
          "            scene's files failed to load: the last line on standard error names them\n"
-         "  130, 143  a recording stopped by Ctrl-C or SIGTERM before its last frame\n";
+         "  129, 130, 143  stopped by SIGHUP, Ctrl-C (SIGINT) or SIGTERM before the\n"
+         "            run's end; a recording keeps the frames it finished, beside a video\n"
+         "            already under its name (which stays), as the last message says\n";
 }
 
 std::string VersionText() { return std::string("orrery ") + ORRERY_VERSION; }

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -13,42 +12,13 @@
 #include "platform/GLInfo.h"
 #include "platform/MonotonicClock.h"
 #include "platform/ProcessProbes.h"
+#include "platform/StopSignals.h"
 #include "render/SceneState.h"
 #include "video/VideoEncoder.h"
 
 namespace {
 
 constexpr double FrameSeconds = 0.030;  // one tick of the frame timer
-
-// The signal that asked the recording to stop (SIGINT, SIGTERM, SIGHUP), 0 while none has.
-volatile std::sig_atomic_t StopSignal = 0;
-void AskToStop(int Signal) { StopSignal = Signal; }
-
-// Installs the stop handlers for its lifetime: an interruption, a termination and a closed
-// terminal (SIGHUP) each finish the file with the frames drawn so far. A file too large for the
-// process's limit (RLIMIT_FSIZE) then fails its write with EFBIG instead of killing the
-// process, and an output stream whose reader has gone fails its write with EPIPE (the
-// progress then stops printing) instead of ending the recording.
-class TStopSignals {
- public:
-  TStopSignals() {
-    StopSignal = 0;
-    struct sigaction Action = {};
-    sigemptyset(&Action.sa_mask);
-    for (size_t I = 0; I < Count; ++I) {
-      Action.sa_handler = I < StopCount ? AskToStop : SIG_IGN;
-      sigaction(Signals[I], &Action, &Old_[I]);
-    }
-  }
-  ~TStopSignals() {
-    for (size_t I = 0; I < Count; ++I) sigaction(Signals[I], &Old_[I], nullptr);
-  }
-
- private:
-  static constexpr size_t Count = 5, StopCount = 3;
-  static constexpr int Signals[Count] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE};
-  struct sigaction Old_[Count];
-};
 
 double Mb(double Bytes) { return Bytes / (1024.0 * 1024.0); }
 
@@ -77,7 +47,7 @@ class TRecording : public TFrameObserver {
     const int K = SceneMotion.FrameCount;  // this frame's number, 1 for the first
     try {
       Reader_.Start();
-      const bool Stop = StopSignal != 0 || Encoder_.Failed();
+      const bool Stop = StopSignal() != 0 || Encoder_.Failed();
       const bool Last = K >= Frames_ || Stop;
       while (Reader_.Pending() > (Last ? 0 : 1) && HandOver()) {
       }
@@ -99,7 +69,7 @@ class TRecording : public TFrameObserver {
   int End(const std::string& FileName, const TVideoSettings& Settings) {
     Progress_.End();
     const long EndResidentKb = ResidentKilobytes();
-    const int Signal = StopSignal;
+    const int Signal = StopSignal();
     if (Problem_.empty() && Encoder_.Failed()) Problem_ = Encoder_.Error();
     if (!Problem_.empty()) {
       Encoder_.Abandon();
@@ -109,11 +79,14 @@ class TRecording : public TFrameObserver {
     if (Handed_ == 0) {
       Encoder_.Abandon();
       std::fprintf(stderr, "orrery: stopped before the first frame was finished; no video was written\n");
-      return Signal ? 128 + Signal : 1;
+      return Signal ? StopStatus(Signal) : 1;
     }
     int Written = 0;
+    // A recording stopped short never takes the place of a file already under its name: the
+    // old file stays and the frames go beside it, under the name the message gives.
+    std::string KeptAs = FileName;
     try {
-      Written = Encoder_.Finish();
+      Written = Signal && Handed_ < Frames_ ? Encoder_.FinishBeside(KeptAs) : Encoder_.Finish();
     } catch (const std::exception& Error) {
       std::fprintf(stderr, "orrery: %s; no video was written\n", Error.what());
       return 1;
@@ -123,15 +96,16 @@ class TRecording : public TFrameObserver {
     if (Written < Frames_) {
       std::fprintf(stderr,
                    "orrery: stopped after frame %d of %d: \"%s\" holds frames 1 to %d (%.2f s) "
-                   "and plays to its end\n",
-                   Written, Frames_, FileName.c_str(), Written, Written * FrameSeconds);
+                   "and plays to its end%s\n",
+                   Written, Frames_, KeptAs.c_str(), Written, Written * FrameSeconds,
+                   KeptAs == FileName ? "" : ("; \"" + FileName + "\" was left as it was").c_str());
     }
     const TEncoderFigures Figures = Encoder_.Figures();
     const int N = Written > 0 ? Written : 1;
     const int Rendered = SceneMotion.FrameCount;
     std::printf("recorded \"%s\": %d frames (%.2f s of video) at %d x %d in %.2f s, "
                 "%.1f frames a second, %.1f ms a frame\n",
-                FileName.c_str(), Written, Written * FrameSeconds, Width_, Height_, WallMs / 1000,
+                KeptAs.c_str(), Written, Written * FrameSeconds, Width_, Height_, WallMs / 1000,
                 Written / (WallMs / 1000), WallMs / N);
     std::printf("  per frame: render %.1f ms, read-back and hand-over %.1f ms (of which %.1f ms "
                 "waiting for the encoder); on the encoder's thread: picture %.1f ms, sound %.1f ms, "
@@ -156,7 +130,7 @@ class TRecording : public TFrameObserver {
     std::printf("  resident memory: %.1f MB after frame %d, %.1f MB at the end\n",
                 EarlyResidentKb_ / 1024.0, std::min(Frames_, 300), EndResidentKb / 1024.0);
     std::fflush(stdout);
-    return Signal && Written < Frames_ ? 128 + Signal : 0;
+    return Signal && Written < Frames_ ? StopStatus(Signal) : 0;
   }
 
  private:
@@ -231,7 +205,9 @@ int RecordVideo(TForm1& Form1, const TCommandLine& Command) {
 
   int Status = 0;
   {
-    TStopSignals Signals;
+    // A stop signal (platform/StopSignals.h) ends the recording after the frame being drawn,
+    // with the frames finished so far in the file; one that came during start-up, before the
+    // first frame.
     TRecording Recording(Form1, *Encoder, Frames, Settings.Width, Settings.Height);
     Form1.SetFramesLimit(Frames);
     Form1.SetFrameObserver(&Recording);

@@ -8,6 +8,7 @@
 #include "platform/FrameChecks.h"
 #include "app/Music.h"
 #include "platform/Screenshot.h"
+#include "platform/StopSignals.h"
 #include "platform/SwapInterval.h"
 #include "platform/Video.h"
 #include "render/DrawState.h"
@@ -158,6 +159,12 @@ void TForm1::ShowAndRun() {
 
 void TForm1::OnTimer() {
   if (Closing_) return;
+  // A stop signal closes the form between frames. A present hook (a recording) looks at it
+  // itself, at the end of the frame, so that the frames it holds are handed on first.
+  if (StopSignal() && !Present_) {
+    Close();
+    return;
+  }
   if (Observer_) Observer_->FrameStarting();
   Timer1Timer();
   if (Observer_) Observer_->FrameEnded(SceneMotion.FrameCount);

@@ -3,7 +3,8 @@
 #   make test-sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build: the whole main
 #                        suite (one ctest entry per test program, the long suites apart,
 #                        two at a time, longest first), then the real program for 100
-#                        frames under LeakSanitizer
+#                        frames under LeakSanitizer, then the memory budget's test on the
+#                        normal build (every picture at 4096 x 4096, about half a minute)
 #   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in
 #                        fuzz/crashes/FUZZER/
 #   make fuzz            every fuzzer for FUZZ_SECONDS (default 300)
@@ -69,6 +70,9 @@ test-sanitize: sanitize-build $(KEEP_LOADED)
 	    echo "test-sanitize: the run above has a sanitizer report"; exit 1; fi; \
 	  if [ $$status -ne 0 ]; then echo "test-sanitize: orrery ended with status $$status"; exit 1; fi; \
 	  echo "test-sanitize: 100 frames, no sanitizer report, no leak"
+	@echo "== the memory budget: every picture at 4096 x 4096, on the normal build"
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD) && env ORRERY_DEEP_TESTS=1 ctest --output-on-failure -R '^e2e\.PictureBudget\.' --timeout 900
 
 # ---------------------------------------------------------------------------------------
 # Fuzzing (Clang's libFuzzer; the whole project is built with coverage and the sanitizers)

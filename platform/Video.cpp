@@ -63,8 +63,9 @@ bool StartVideo(std::string& Error, bool& Headless) {
   if (!Headless) return StartVideo(Error);
   Headless = false;
   if (StartVideo(Error)) return true;
-  // No screen: SDL's offscreen driver draws through EGL without one.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // No screen: SDL's offscreen driver draws through EGL without one. Set over SDL_VIDEODRIVER
+  // too, which would otherwise name the driver that just failed again.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Error += std::string("; offscreen: ") + SDL_GetError();
     return false;

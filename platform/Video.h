@@ -7,7 +7,8 @@
 // reason in Error, when there is no screen to open; SDL's headless drivers ("offscreen",
 // "dummy") count as a screen only when SDL_VIDEODRIVER names them. With Headless, work
 // that shows nothing (pictures, recordings) falls back to the offscreen (EGL) driver instead
-// of failing when no screen can be opened; Headless is then set to whether it did.
+// of failing when no screen can be opened, whatever SDL_VIDEODRIVER names; Headless is then
+// set to whether it did, and Error keeps why the screen could not be opened.
 bool StartVideo(std::string& Error);
 bool StartVideo(std::string& Error, bool& Headless);
 // Called before SDL's video starts. SDL tries its Wayland driver when X11 finds no display,

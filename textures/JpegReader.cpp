@@ -16,10 +16,13 @@ namespace {
 // refused before the decoder or this reader allocates the picture.
 constexpr uint64_t MaxPixelsPerFileByte = 4096;
 
-// Errors jump back to the stage that was running (JpegErrorExit); warnings (corrupt but
-// decodable data) stay silent.
+// Errors jump back to the stage that was running (JpegErrorExit). Warnings (corrupt data that
+// libjpeg decodes past: a file cut short, whose missing rows it fills with grey) are counted,
+// and the first one's text is kept in the buffer client_data points to.
 void ReaderEmitMessage(j_common_ptr Info, int Level) {
-  if (Level < 0) ++Info->err->num_warnings;
+  if (Level >= 0) return;
+  if (Info->err->num_warnings++ == 0 && Info->client_data)
+    Info->err->format_message(Info, static_cast<char*>(Info->client_data));
 }
 
 // libjpeg calls its progress monitor at least once per scan while it takes in a progressive
@@ -50,6 +53,7 @@ TStage RunDecoder(const uint8_t* Data, size_t Size, const TImageLimits& Limits, 
   jpeg_decompress_struct Info;
   TJpegError Error;
   TScanLimit ScanLimit;
+  char Warning[JMSG_LENGTH_MAX] = "";
   volatile TStage Stage = TStage::Header;
   Info.err = jpeg_std_error(&Error.Manager);
   Error.Manager.error_exit = JpegErrorExit;
@@ -66,6 +70,7 @@ TStage RunDecoder(const uint8_t* Data, size_t Size, const TImageLimits& Limits, 
     return Stage;
   }
   jpeg_create_decompress(&Info);
+  Info.client_data = Warning;
   Info.progress = &ScanLimit.Manager;
   jpeg_mem_src(&Info, Data, static_cast<unsigned long>(Size));
   jpeg_read_header(&Info, TRUE);
@@ -111,6 +116,7 @@ TStage RunDecoder(const uint8_t* Data, size_t Size, const TImageLimits& Limits, 
     jpeg_read_scanlines(&Info, Rows, Wanted);
   }
   jpeg_finish_decompress(&Info);
+  if (Info.err->num_warnings > 0) Result.Damage = Warning[0] ? Warning : "the data is corrupt";
   jpeg_destroy_decompress(&Info);
   return TStage::Decoded;
 }

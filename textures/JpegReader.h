@@ -30,6 +30,10 @@ struct TJpegResult {
   TJpegFailure Failure = TJpegFailure::None;
   std::string Reason;     // libjpeg's message, or what is unsupported
   TDecodedImage Image;    // 4 channels, when Failure is None
+  // With Failure None: "" for a sound file, else libjpeg's first warning about its data
+  // ("Premature end of JPEG file" for a file cut short). The picture holds what decoded
+  // (libjpeg fills what it could not read with grey); the file is damaged all the same.
+  std::string Damage;
 };
 
 // Real progressive files use about ten scans; a hundred leaves ample room.

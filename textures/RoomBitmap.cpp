@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
 #include "textures/BmpReader.h"
+#include "textures/PictureFit.h"
 
 namespace {
 
@@ -76,5 +77,8 @@ TDecodedImage DecodeRoomBitmap(const std::string& FileName) {
   // What is not a regular file, or is too large, is refused unread: a FIFO would be waited
   // on for a writer, a device read without end.
   if (Read.Status != TReadStatus::Done) Fail(FileName, FileReadFault(Read));
-  return DecodeRoomBitmapFromMemory(Bytes.data(), Bytes.size(), FileName);
+  TDecodedImage Bitmap = DecodeRoomBitmapFromMemory(Bytes.data(), Bytes.size(), FileName);
+  std::vector<uint8_t>().swap(Bytes);
+  FitPictureToScene(FileName, Bitmap);  // within the scene's budget for pictures
+  return Bitmap;
 }

@@ -65,9 +65,12 @@ TTextureDecode DecodeTextureFile(const std::string& Folder, const std::string& N
     case TImageKind::Bmp:
       Keep(DecodeBmp(Bytes.data(), Bytes.size(), Limits), Result.Bmp, Result);
       break;
-    case TImageKind::Jpeg:
-      Keep(DecodeJpeg(Bytes.data(), Bytes.size(), Limits), Result.Jpeg, Result);
+    case TImageKind::Jpeg: {
+      TJpegResult Jpeg = DecodeJpeg(Bytes.data(), Bytes.size(), Limits);
+      Result.Damage = std::move(Jpeg.Damage);
+      Keep(std::move(Jpeg), Result.Jpeg, Result);
       break;
+    }
     case TImageKind::Tga:
       Keep(DecodeTga(Bytes.data(), Bytes.size(), Limits), Result.Tga, Result);
       break;

@@ -30,6 +30,7 @@ struct TTextureDecode {
   TJpegFailure Jpeg = TJpegFailure::None;
   TTgaFailure Tga = TTgaFailure::None;
   std::string Reason;   // the reader's words, or why the file is too large
+  std::string Damage;   // decoded, but the reader found damage (TJpegResult::Damage)
   TDecodedImage Image;  // the picture, when Decoded()
 
   bool Decoded() const;

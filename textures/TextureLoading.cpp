@@ -4,6 +4,7 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/LoadFailures.h"
 #include "platform/MessageBox.h"
+#include "textures/PictureFit.h"
 #include "textures/TextureDecode.h"
 #include "textures/TextureMessages.h"
 #include "textures/Textures.h"
@@ -31,7 +32,10 @@ bool ReadTexturePicture(const std::string& Folder, const std::string& FileName, 
     Report(TextureFailureMessage(FileName, Decode));
     return false;
   }
+  // Named like any file that failed to load, and shown all the same as far as it decoded.
+  if (!Decode.Damage.empty()) Report(TextureDamageMessage(FileName, Decode));
   Image = std::move(Decode.Image);
+  FitPictureToScene(FileName, Image);
   return true;
 }
 

@@ -102,3 +102,7 @@ TTextureMessage MissingResourceMessage(const std::string& Name, TImageKind Kind)
   const char* Caption = Kind == TImageKind::Jpeg ? "JPG Texture" : Kind == TImageKind::Tga ? "TGA Texture" : "BMP Texture";
   return Shown("File not found in resource - " + Name, Caption);
 }
+
+TTextureMessage TextureDamageMessage(const std::string& Name, const TTextureDecode& Decode) {
+  return Shown("JPG \"" + Name + "\" is damaged: " + Decode.Damage + "; the part that decoded is shown", BmpCaption);
+}

@@ -18,5 +18,9 @@ struct TTextureMessage {
 // failed.
 TTextureMessage TextureFailureMessage(const std::string& Name, const TTextureDecode& Decode);
 
+// For Decode, a texture that decoded from a damaged file (Decode.Damage): shown, and the
+// picture is used all the same.
+TTextureMessage TextureDamageMessage(const std::string& Name, const TTextureDecode& Decode);
+
 // The embedded-resource source is not built: every name is missing from it.
 TTextureMessage MissingResourceMessage(const std::string& Name, TImageKind Kind);

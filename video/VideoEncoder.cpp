@@ -66,6 +66,7 @@ double TVideoEncoder::WaitedMs() const { return Writer_->WaitedMs(); }
 bool TVideoEncoder::Failed() const { return Writer_->Failed(); }
 std::string TVideoEncoder::Error() const { return Writer_->Error(); }
 int TVideoEncoder::Finish() { return Writer_->Finish(); }
+int TVideoEncoder::FinishBeside(std::string& KeptAs) { return Writer_->FinishBeside(KeptAs); }
 void TVideoEncoder::Abandon() { Writer_->Abandon(); }
 TEncoderFigures TVideoEncoder::Figures() const { return Writer_->Figures(); }
 size_t TVideoEncoder::QueueBytes() const { return Writer_->QueueBytes(); }

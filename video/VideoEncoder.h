@@ -55,6 +55,12 @@ class TVideoEncoder {
   // and renames it to the asked name. Returns the number of frames in the file. Throws
   // EOrreryError (and removes the file) when the file cannot be completed.
   int Finish();
+  // Finish for a recording that was stopped short: where a file already stands under the
+  // asked name it stays (a stopped re-recording must not cost the user the old video), and
+  // the video goes under a new name beside it, "NAME-frames-1-to-N.EXT" (N the frames it
+  // holds; "-2", "-3", ... added while that name is taken too), which KeptAs receives;
+  // KeptAs is the asked name when nothing stood there.
+  int FinishBeside(std::string& KeptAs);
   // Stops the thread and removes the temporary file.
   void Abandon();
 

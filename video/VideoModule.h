@@ -70,12 +70,13 @@ class IVideoWriter {
   virtual void Abandon() = 0;
   virtual TEncoderFigures Figures() const = 0;
   virtual size_t QueueBytes() const = 0;
+  virtual int FinishBeside(std::string& KeptAs) = 0;
 };
 
 struct TVideoModule {
   // Raised whenever the layout of this table, the writer or TVideoSettings changes, so a
   // stale module left beside a new program is refused instead of misread.
-  static constexpr int CurrentVersion = 3;
+  static constexpr int CurrentVersion = 4;
   int Version;
   // Both throw EOrreryError as TVideoEncoder's constructor and SoundDurationSeconds say.
   IVideoWriter* (*OpenWriter)(const TVideoSettings& Settings);

@@ -146,7 +146,9 @@ TExpectation Expected(const std::string& File, TKind Kind, TDamage Damage) {
             E.Message = "orrery: Couldn't decode JPG - " + Quoted;
             break;
           case TDamage::Truncated:
-            E.Listed = false;  // libjpeg fills the missing rows and warns; the picture loads
+            // libjpeg fills the missing rows with grey and warns: the picture loads as far as
+            // it decoded, and the file is named as damaged.
+            E.Message = "BMP Unit: JPG " + Quoted + " is damaged: Premature end of JPEG file";
             break;
         }
       } else {

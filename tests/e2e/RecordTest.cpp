@@ -480,10 +480,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "orrery: Cannot write \"shaders.png\": it is a folder", "folder-in-the-way", true},
         TBadCase{"FiguresIntoAMissingFolder", {"--benchmark", "100000", "--benchmark-json", "no/such/b.json"}, 1,
                  "orrery: Cannot write \"no/such/b.json\": the folder \"no/such\" does not exist", "", true},
+        // A recording's name is checked as early as a picture's.
         TBadCase{"MissingFolder", {"--record", "no/such/clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
-                 "Cannot write \"no/such/clip.mp4\": No such file or directory"},
+                 "Cannot write \"no/such/clip.mp4\": the folder \"no/such\" does not exist", "", true},
         TBadCase{"TargetIsAFolder", {"--record", "clip.mp4", "--frames", "5", "--size", "160x90"}, 1,
-                 "Cannot write \"clip.mp4\": Is a directory", "folder-target"},
+                 "Cannot write \"clip.mp4\": it is a folder", "folder-target", true},
         TBadCase{"FolderThatCannotBeWritten", {"--record", "/proc/orrery-clip.mp4", "--frames", "5", "--size", "160x90"},
                  1, "Cannot write \"/proc/orrery-clip.mp4\""},
         TBadCase{"FullDisk", {"--record", "clip.mkv", "--frames", "300", "--size", "320x180", "--crf", "0"}, 1,

@@ -101,7 +101,13 @@ void MakeSparseFile(const std::string& Path, uint64_t Size) {
   if (!Made) throw std::runtime_error("cannot make the file " + Path);
 }
 
-bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs) {
+namespace {
+
+// Runs Call on this thread; past BoundMs a watchdog opens the FIFO from the other side
+// (for reading when Reader, kept open until Call returns; for writing otherwise) until Call
+// returns. True when it returned within the bound.
+bool ReturnsWithoutTheOtherEnd(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs,
+                               bool Reader) {
   std::mutex Guard;
   std::condition_variable Changed;
   bool Returned = false, Released = false;
@@ -111,6 +117,14 @@ bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void
     std::unique_lock<std::mutex> Lock(Guard);
     if (Changed.wait_for(Lock, std::chrono::milliseconds(BoundMs), [&] { return Returned; })) return;
     Released = true;
+    if (Reader) {
+      // A writer waiting in open() goes on once a reader is there; the reader stays until the
+      // call has returned, so its writes never meet a closed pipe.
+      const int Held = open(FifoPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      Changed.wait(Lock, [&] { return Returned; });
+      if (Held >= 0) close(Held);
+      return;
+    }
     while (!Returned) {
       // Opening for writing without blocking succeeds once a reader waits in open().
       const int Writer = open(FifoPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -134,6 +148,16 @@ bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void
   }
   Finish();
   return !Released;
+}
+
+}  // namespace
+
+bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs) {
+  return ReturnsWithoutTheOtherEnd(FifoPath, Call, BoundMs, false);
+}
+
+bool ReturnsWithoutAReader(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs) {
+  return ReturnsWithoutTheOtherEnd(FifoPath, Call, BoundMs, true);
 }
 
 TFileSizeLimit::TFileSizeLimit(unsigned long Bytes) {

@@ -84,6 +84,9 @@ void MakeSparseFile(const std::string& Path, uint64_t Size);
 // ends the wait (the reader sees an empty pipe), and the result is false once Call has
 // returned: a mend that regresses fails the test instead of hanging the suite.
 bool ReturnsWithoutAWriter(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs = 5000);
+// The same for a call that is not to wait for a reader of the FIFO (one that writes to it):
+// past the bound, the FIFO is opened for reading until Call returns.
+bool ReturnsWithoutAReader(const std::string& FifoPath, const std::function<void()>& Call, int BoundMs = 5000);
 
 // A full disk for this process while it lives: no file may grow beyond Bytes (the file size
 // limit, with the signal it raises ignored, so that a write past it fails with EFBIG).

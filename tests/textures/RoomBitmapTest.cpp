@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/writers/BmpWriter.h"
 #include "assets/writers/LittleEndian.h"
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
@@ -331,3 +332,24 @@ TEST(BitmapFromMemory, TruncatedDataNamesTheGivenName) {
 }
 
 }  // namespace
+
+// A room image wider or taller than the scene shows comes out halved to fit, with a note.
+TEST(BitmapFromFile, ARoomImageLargerThanTheSceneShowsIsScaledDown) {
+  TTempDir Dir;
+  const int Width = 4096, Height = 4;
+  std::vector<uint8_t> Rgb(size_t(Width) * Height * 3);
+  for (size_t I = 0; I < Rgb.size(); ++I) Rgb[I] = uint8_t(I % 3 == 0 ? 200 : 40);
+  WriteBmp24File(Dir.File("wide.bmp"), Width, Height, Rgb.data());
+  ::testing::internal::CaptureStderr();
+  const TDecodedImage Bitmap = DecodeRoomBitmap(Dir.File("wide.bmp"));
+  const std::string Stderr = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Bitmap.Width, 2048);
+  EXPECT_EQ(Bitmap.Height, 2);
+  ASSERT_EQ(Bitmap.Pixels.size(), 2048u * 3 * 2);
+  // Red, green, blue: the red of 200 averaged with itself stays.
+  EXPECT_EQ(Bitmap.Pixels[0], 200);
+  EXPECT_EQ(Bitmap.Pixels[2], 40);
+  EXPECT_NE(Stderr.find("is 4096 x 4 pixels, more than the scene shows: scaled down to 2048 x 2 at load"),
+            std::string::npos)
+      << Stderr;
+}

@@ -387,6 +387,72 @@ TEST_F(TextureFrontEnd, JpegFillsBottomRowFirstWithOpaqueAlpha) {
   }
 }
 
+// A JPEG cut short decodes as far as its data goes (libjpeg fills the rest with grey and
+// warns): the texture is made from what decoded, and the file is named as damaged, so that
+// the load counts as failed.
+TEST_F(TextureFrontEnd, AJpegCutShortLoadsWhatDecodedAndIsNamedAsDamaged) {
+  TScopedWorkingDir Cwd(Dir.Path());
+  std::vector<uint8_t> Bytes = Jpeg(64, 64);
+  Bytes.resize(Bytes.size() / 2);
+  Dir.Write("cut.jpg", Bytes);
+  TRecordingMessageBox Box;
+  GLuint Texture = Untouched;
+  ASSERT_TRUE(LoadTexture("cut.jpg", Texture, false));
+  EXPECT_NE(Texture, Untouched);
+  ASSERT_EQ(Box.Messages.size(), 1u);
+  EXPECT_EQ(Box.Messages[0].first,
+            "JPG \"cut.jpg\" is damaged: Premature end of JPEG file; the part that decoded is shown");
+  EXPECT_EQ(Box.Messages[0].second, "BMP Unit");
+  int W = 0, H = 0;
+  ReadBackTexture(Texture, GL_RGBA, &W, &H);
+  EXPECT_EQ(W, 64);
+  EXPECT_EQ(H, 64);
+  GL.glDeleteTextures(1, &Texture);
+}
+
+// Pictures with a side above what the scene shows are halved at load until they fit, each
+// reader's alike, with a note on standard error; smaller ones keep their size.
+TEST_F(TextureFrontEnd, PicturesLargerThanTheSceneShowsAreScaledDownWithANote) {
+  struct TCase {
+    std::string Name;
+    std::function<std::vector<uint8_t>()> Bytes;
+    int Width, Height, LoadedWidth, LoadedHeight;
+  };
+  const std::vector<TCase> Cases = {
+      {"wide.jpg", [&] { return Jpeg(4096, 8); }, 4096, 8, 2048, 4},
+      {"tall.bmp", [&] { return Bmp(4, 8192); }, 4, 8192, 1, 2048},
+      {"wide.tga", [&] { return Tga(4100, 2, 4); }, 4100, 2, 1025, 1},
+      {"fits.tga", [&] { return Tga(2048, 2, 3); }, 2048, 2, 2048, 2},
+  };
+  TScopedWorkingDir Cwd(Dir.Path());
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Dir.Write(Case.Name, Case.Bytes());
+    GLuint Texture = Untouched;
+    ::testing::internal::CaptureStderr();
+    const bool Loaded = LoadTexture(Case.Name, Texture, false);
+    const std::string Stderr = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Loaded);
+    int W = 0, H = 0;
+    GL.glBindTexture(GL_TEXTURE_2D, Texture);
+    GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &W);
+    GL.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &H);
+    // GLU takes sides that are no powers of two to the nearest power of two.
+    const auto Power = [](int Side) {
+      int P = 1;
+      while (P * 2 <= Side + Side / 2) P *= 2;
+      return P;
+    };
+    EXPECT_EQ(W, Power(Case.LoadedWidth));
+    EXPECT_EQ(H, Power(Case.LoadedHeight));
+    const std::string Note = "orrery: \"" + Case.Name + "\" is " + std::to_string(Case.Width) + " x " +
+                             std::to_string(Case.Height) + " pixels, more than the scene shows: scaled down to " +
+                             std::to_string(Case.LoadedWidth) + " x " + std::to_string(Case.LoadedHeight) + " at load\n";
+    EXPECT_EQ(Stderr, Case.LoadedWidth == Case.Width ? "" : Note);
+    GL.glDeleteTextures(1, &Texture);
+  }
+}
+
 TEST_F(TextureFrontEnd, TgaPacketsAndPixelBytes) {
   struct TCase {
     const char* Name;

@@ -33,11 +33,14 @@ class TFfmpegVideoWriter : public IVideoWriter {
   bool Failed() const override { return Queue_->Failed(); }
   std::string Error() const override { return Queue_->Error(); }
   int Finish() override;
+  int FinishBeside(std::string& KeptAs) override;
   void Abandon() override;
   TEncoderFigures Figures() const override { return Queue_->Figures(); }
   size_t QueueBytes() const override { return Queue_->Bytes(); }
 
  private:
+  // Finish, the file renamed by Muxer_->Finish(KeepBeside).
+  int FinishAs(bool KeepBeside, std::string& FinalName);
   // One frame on the encoder's thread: the picture, then the sound up to its end.
   void EncodeFrame(const uint8_t* Frame, TEncoderFigures& Spent);
 
@@ -71,13 +74,20 @@ void TFfmpegVideoWriter::EncodeFrame(const uint8_t* Frame, TEncoderFigures& Spen
 }
 
 int TFfmpegVideoWriter::Finish() {
+  std::string FinalName;
+  return FinishAs(false, FinalName);
+}
+
+int TFfmpegVideoWriter::FinishBeside(std::string& KeptAs) { return FinishAs(true, KeptAs); }
+
+int TFfmpegVideoWriter::FinishAs(bool KeepBeside, std::string& FinalName) {
   Queue_->Stop();
   try {
     if (Queue_->Failed()) throw EOrreryError(Queue_->Error());
     // The frames the encoder still holds, then the sound up to the end of the last frame.
     Picture_->Finish();
     if (Sound_) Sound_->Finish(Frames_);
-    Muxer_->Finish();
+    FinalName = Muxer_->Finish(KeepBeside ? "-frames-1-to-" + std::to_string(Frames_) : std::string());
   } catch (...) {
     Abandon();
     throw;

@@ -11,6 +11,7 @@
 
 #include "platform/Errors.h"
 #include "platform/MonotonicClock.h"
+#include "platform/NameBeside.h"
 #include "video/VideoFileNames.h"
 #include "video/ffmpeg/AvError.h"
 #include "video/ffmpeg/FileIo.h"
@@ -30,6 +31,16 @@ std::string RandomTag() {
   std::string Tag;
   for (unsigned char Byte : Bytes) Tag += Alphabet[Byte % (sizeof Alphabet - 1)];
   return Tag;
+}
+
+// Renames From to To unless something stands under To; the errno, 0 when done. A file system
+// that cannot rename that way (EINVAL) gets a hard link, which fails on an existing name too.
+int RenameWithoutReplacing(const std::string& From, const std::string& To) {
+  if (renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(From.c_str(), To.c_str()) != 0) return errno;
+  unlink(From.c_str());
+  return 0;
 }
 
 }  // namespace
@@ -101,7 +112,7 @@ void TVideoMuxer::WritePackets(AVCodecContext* Codec, AVStream* Stream, AVPacket
   }
 }
 
-void TVideoMuxer::Finish() {
+std::string TVideoMuxer::Finish(const std::string& KeepTail) {
   int Code = av_write_trailer(Out_);
   if (Code < 0) FailWriting(Code);
   Out_->pb = nullptr;
@@ -110,9 +121,23 @@ void TVideoMuxer::Finish() {
   Code = close(Fd_);  // a file system may report a failed write only now
   Fd_ = -1;
   if (Code != 0) FailWriting(AVERROR(errno));
-  if (std::rename(PartName_.c_str(), FileName_.c_str()) != 0) FailWriting(AVERROR(errno));
-  Created_ = false;  // it is the asked file now
+  struct stat Standing;
+  std::string FinalName = FileName_;
+  if (!KeepTail.empty() && lstat(FileName_.c_str(), &Standing) == 0) {
+    const size_t Dot = FileName_.rfind('.');
+    const std::string Stem = FileName_.substr(0, Dot), Extension = FileName_.substr(Dot);
+    int Error = EEXIST;
+    for (int Try = 1; Try < 1000 && Error == EEXIST; ++Try) {
+      FinalName = NameBeside(Stem, "", KeepTail + (Try > 1 ? "-" + std::to_string(Try) : "") + Extension);
+      Error = RenameWithoutReplacing(PartName_, FinalName);
+    }
+    if (Error != 0) FailWriting(AVERROR(Error));
+  } else if (std::rename(PartName_.c_str(), FileName_.c_str()) != 0) {
+    FailWriting(AVERROR(errno));
+  }
+  Created_ = false;  // it is the asked file now, or the kept one
   Close();
+  return FinalName;
 }
 
 void TVideoMuxer::Close() {

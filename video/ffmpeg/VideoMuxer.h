@@ -31,8 +31,11 @@ class TVideoMuxer {
   // Writes every packet Codec has ready (all it holds once it has been sent the end) to
   // Stream, using Packet for each.
   void WritePackets(AVCodecContext* Codec, AVStream* Stream, AVPacket* Packet);
-  // Writes the end of the file and renames it to the asked name.
-  void Finish();
+  // Writes the end of the file and renames it to the asked name. With a KeepTail, a file that
+  // stands under the asked name stays, and the video goes beside it under the asked name's
+  // stem, KeepTail (and "-2", "-3", ... while that is taken) and its extension, never taking
+  // over anything. Returns the name the video is under.
+  std::string Finish(const std::string& KeepTail = "");
   // Closes and removes the temporary file.
   void Abandon();
 
