@@ -37,6 +37,9 @@ struct TVideoSettings {
   int Threads = 1;
   std::string SoundFile;         // an audio file (MP3) for the sound track; "" for none
   int QueueFrames = 3;           // frame buffers between the caller and the encoder thread
+  // FFmpeg's and x264's own messages on standard error (x264's banner and settings when it
+  // opens, its statistics when it closes); false: their errors only.
+  bool Verbose = false;
 };
 
 // What the encoder thread spent, for the figures printed after a recording.
@@ -75,7 +78,7 @@ class IVideoWriter {
 struct TVideoModule {
   // Raised whenever the layout of this table, the writer or TVideoSettings changes, so a
   // stale module left beside a new program is refused instead of misread.
-  static constexpr int CurrentVersion = 3;
+  static constexpr int CurrentVersion = 4;
   int Version;
   // Both throw EOrreryError as TVideoEncoder's constructor and SoundDurationSeconds say.
   IVideoWriter* (*OpenWriter)(const TVideoSettings& Settings);

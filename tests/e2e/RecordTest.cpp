@@ -192,7 +192,8 @@ void PrintTo(const TProgressCase& C, std::ostream* Out) { *Out << C.Name; }
 class RecordProgressShown : public RecordTest, public ::testing::WithParamInterface<TProgressCase> {};
 
 // A person watching a recording: on a terminal one bar redrawn in place with the frames done,
-// the rate and the time left, ended before the figures; in a log, plain lines instead.
+// the rate and the time left, ended before the figures; in a log, plain lines instead, every
+// few seconds (app/RecordProgress.h), none for a recording as short as this one.
 TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
   const TProgressCase& C = GetParam();
   constexpr int Frames = 40;
@@ -224,9 +225,10 @@ TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
     EXPECT_TRUE(Bars.empty()) << Output;
     EXPECT_EQ(Output.find('\r'), std::string::npos);
     EXPECT_EQ(Output.find('\x1b'), std::string::npos);
-    ASSERT_GE(Lines.size(), 2u) << Output;
-    EXPECT_EQ(Lines.front(), 1);
-    EXPECT_EQ(Lines.back(), Frames);
+    if (!Lines.empty()) {  // a machine slow enough to make it last
+      EXPECT_NE(Lines.front(), 1) << Output;
+      EXPECT_EQ(Lines.back(), Frames) << Output;
+    }
     EXPECT_NE(Run.Stdout.find("recorded \"clip.mp4\": 40 frames"), std::string::npos) << Run.Stdout;
   }
   EXPECT_EQ(ProbeVideoFile(Assets.File("clip.mp4")).FramePts.size(), size_t(Frames));
@@ -235,6 +237,26 @@ TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
 INSTANTIATE_TEST_SUITE_P(Outputs, RecordProgressShown,
                          ::testing::Values(TProgressCase{"Terminal", true}, TProgressCase{"NoTerminal", false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Standard error holds the program's own lines alone: x264's banner and statistics and
+// FFmpeg's notes show only when --verbose asks for them.
+TEST_F(RecordTest, FfmpegsOwnLinesOnlyWithVerbose) {
+  const std::vector<std::string> Args = {"--record", "clip.mp4", "--frames", "10", "--size", "160x90"};
+  const TProgramRun Quiet = Headless(Args);
+  ASSERT_EQ(Quiet.Status, 0) << Quiet.Stderr;
+  std::istringstream Lines(Quiet.Stderr);
+  int Count = 0;
+  for (std::string Line; std::getline(Lines, Line); ++Count)
+    EXPECT_EQ(Line.rfind("orrery: ", 0), 0u) << "not the program's own line: " << Line;
+  EXPECT_LE(Count, 2) << Quiet.Stderr;
+
+  std::vector<std::string> Verbose = Args;
+  Verbose.push_back("--verbose");
+  const TProgramRun Told = Headless(Verbose);
+  ASSERT_EQ(Told.Status, 0) << Told.Stderr;
+  EXPECT_NE(Told.Stderr.find("[libx264 @ "), std::string::npos) << Told.Stderr;
+  EXPECT_EQ(ProbeVideoFile(Assets.File("clip.mp4")).FramePts.size(), 10u);
+}
 
 TEST_F(RecordTest, WholeMusicByDefaultInMatroska) {
   // A short piece of music: without --frames the video lasts as long as it, one frame per
