@@ -65,11 +65,8 @@ void TRecordProgress::Update(int Done, double ElapsedSeconds) {
     std::fprintf(Out_, "\r%s\033[K", ProgressBar(State).c_str());
     BarShown_ = true;
   } else {
-    // The first frame's rate says little, and a short recording needs no progress at all.
-    const bool Due = ElapsedSeconds >= LineEvery_ && ElapsedSeconds - LastShown_ >= LineEvery_;
-    if (!(Last ? LineShown_ || Due : Due)) return;
+    if (Done != 1 && ElapsedSeconds - LastShown_ < LineEvery_) return;
     std::fprintf(Out_, "%s\n", ProgressLine(State).c_str());
-    LineShown_ = true;
   }
   LastShown_ = ElapsedSeconds;
   Flush();

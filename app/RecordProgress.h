@@ -1,7 +1,8 @@
 // The progress of a long recording on standard error: on a terminal a bar that is redrawn in
-// place (frames done, frames a second, time left), otherwise a plain line every few seconds,
-// so logs stay readable: none for a recording done sooner, and the last frame's line once any
-// was printed. Once the stream's reader has gone (EPIPE), nothing more is printed.
+// place (frames done, frames a second, time left), otherwise a plain line for the first frame
+// (the recording has begun) and one every few seconds after it, so logs stay short; the
+// figures on standard output say when it is done. Once the stream's reader has gone (EPIPE),
+// nothing more is printed.
 #pragma once
 
 #include <cstdio>
@@ -37,6 +38,5 @@ class TRecordProgress {
   double LineEvery_;
   double LastShown_ = -1e9;
   bool BarShown_ = false;
-  bool LineShown_ = false;
   bool ReaderGone_ = false;  // a write failed with EPIPE: nothing more is printed
 };

@@ -192,8 +192,8 @@ void PrintTo(const TProgressCase& C, std::ostream* Out) { *Out << C.Name; }
 class RecordProgressShown : public RecordTest, public ::testing::WithParamInterface<TProgressCase> {};
 
 // A person watching a recording: on a terminal one bar redrawn in place with the frames done,
-// the rate and the time left, ended before the figures; in a log, plain lines instead, every
-// few seconds (app/RecordProgress.h), none for a recording as short as this one.
+// the rate and the time left, ended before the figures; in a log, plain lines instead: the
+// first frame's, then one every few seconds (app/RecordProgress.h).
 TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
   const TProgressCase& C = GetParam();
   constexpr int Frames = 40;
@@ -225,10 +225,9 @@ TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
     EXPECT_TRUE(Bars.empty()) << Output;
     EXPECT_EQ(Output.find('\r'), std::string::npos);
     EXPECT_EQ(Output.find('\x1b'), std::string::npos);
-    if (!Lines.empty()) {  // a machine slow enough to make it last
-      EXPECT_NE(Lines.front(), 1) << Output;
-      EXPECT_EQ(Lines.back(), Frames) << Output;
-    }
+    ASSERT_GE(Lines.size(), 1u) << Output;
+    EXPECT_EQ(Lines.front(), 1);
+    for (size_t I = 1; I < Lines.size(); ++I) EXPECT_GT(Lines[I], Lines[I - 1]) << Output;
     EXPECT_NE(Run.Stdout.find("recorded \"clip.mp4\": 40 frames"), std::string::npos) << Run.Stdout;
   }
   EXPECT_EQ(ProbeVideoFile(Assets.File("clip.mp4")).FramePts.size(), size_t(Frames));
@@ -248,7 +247,7 @@ TEST_F(RecordTest, FfmpegsOwnLinesOnlyWithVerbose) {
   int Count = 0;
   for (std::string Line; std::getline(Lines, Line); ++Count)
     EXPECT_EQ(Line.rfind("orrery: ", 0), 0u) << "not the program's own line: " << Line;
-  EXPECT_LE(Count, 2) << Quiet.Stderr;
+  EXPECT_LE(Count, 3) << Quiet.Stderr;
 
   std::vector<std::string> Verbose = Args;
   Verbose.push_back("--verbose");
