@@ -119,6 +119,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   bool HaveFrames = false, HaveScreenshot = false, HaveBenchmark = false, HaveJson = false;
   bool HaveInspect = false, HaveScreenshotFrames = false;
   bool HaveRecord = false, HaveCrf = false, HavePreset = false, HaveSize = false, HaveData = false;
+  bool HaveVerbose = false;
   std::vector<int> ScreenshotFrames;
   bool OptionsEnded = false;  // after "--" every argument is a file name
 
@@ -217,6 +218,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     } else if (Name == "--data") {
       if (!Once(HaveData)) return Fail(Name + " is given twice");
       if (!TakeValue(Result.DataFolder) || Result.DataFolder.empty()) return Fail(Name + " needs a folder");
+    } else if (Name == "--verbose") {
+      if (HasValue) return Fail(Name + " takes no value");
+      if (!Once(HaveVerbose)) return Fail(Name + " is given twice");
+      Result.Verbose = true;
     } else if (Name == "--inspect") {
       if (!Once(HaveInspect)) return Fail(Name + " is given twice");
       if (HasValue) Result.InspectFiles.push_back(Value);
@@ -241,7 +246,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     return Fail("--inspect cannot be combined with other options");
   if (HaveScreenshot && HaveBenchmark) return Fail("--screenshot and --benchmark cannot be combined");
   if (HaveRecord && HaveBenchmark) return Fail("--record and --benchmark cannot be combined");
-  if (HaveInspect && (HaveRecord || HaveSize || HaveData))
+  if (HaveInspect && (HaveRecord || HaveSize || HaveData || HaveVerbose))
     return Fail("--inspect cannot be combined with other options");
   if (HaveCrf && !HaveRecord) return Fail("--crf needs --record");
   if (HavePreset && !HaveRecord) return Fail("--preset needs --record");
@@ -274,8 +279,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
 
 std::string UsageText() {
   return "usage: orrery [OPTION]...\n"
-         "Shows the scene. Its files are read from the working directory when it holds them,\n"
-         "from the data folder installed with the program otherwise.\n"
+         "Shows the scene. Its files are read from the working directory when it holds them\n"
+         "all, from the data folder installed with the program otherwise.\n"
          "\n"
          "  --frames N              close after N frames, as Esc would\n"
          "  --screenshot FILE       with --frames: write the last final view to FILE, a PNG\n"
@@ -306,6 +311,7 @@ std::string UsageText() {
          "                          instead of the full screen\n"
          "  --data DIR              read the scene's files from DIR; output files named on\n"
          "                          the command line are still written where you are\n"
+         "  --verbose               FFmpeg's and x264's own messages too while recording\n"
          "  --inspect FILE...       what the 3DS and image loaders read from each file;\n"
          "                          nothing is shown on screen\n"
          "  --help                  this text\n"

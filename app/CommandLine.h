@@ -33,6 +33,9 @@ struct TCommandLine {
   // --data DIR: the folder the scene's files are read from, instead of the working directory
   // or the installed data folder (app/DataFolder.h); "" when not given.
   std::string DataFolder;
+  // --verbose: FFmpeg's and x264's own messages on standard error while recording (their
+  // banner, settings and statistics); without it only their errors show.
+  bool Verbose = false;
   std::string Error;           // for UsageError: what was wrong
 };
 

@@ -21,9 +21,10 @@ size_t CountSceneFiles(const std::string& Folder) {
   return Count;
 }
 
-std::string MissingFilesNote(const std::string& Where) {
-  return "(the scene's files were looked for in " + Where +
-         "; run orrery in build/assets, install it, or pass --data DIR)";
+// The line under every message while some of the scene's files are missing from the folder
+// they are read from: that folder, and how to set it right.
+std::string MissingFilesNote(const std::string& ReadFrom, const std::string& Advice) {
+  return "(the scene's files are read from " + ReadFrom + ", which lacks some of them; " + Advice + ")";
 }
 
 }  // namespace
@@ -39,16 +40,24 @@ std::vector<std::string> SceneFileNames() {
 TDataFolderChoice ChooseDataFolder(const std::string& WorkingDir, const std::string& Installed,
                                    const std::string& Asked) {
   const size_t All = SceneFileNames().size();
-  if (!Asked.empty()) return {Asked, CountSceneFiles(Asked) == All ? "" : MissingFilesNote(Asked)};
-  if (CountSceneFiles(WorkingDir) > 0) return {};
+  if (!Asked.empty())
+    return {Asked, CountSceneFiles(Asked) == All
+                       ? ""
+                       : MissingFilesNote(Asked, "give --data a folder that holds them all")};
+  // Only a working directory that holds the whole scene is read: one with a few of its
+  // names (a pictures folder with a wallpaper.bmp of its own) would hide the installed files.
+  if (CountSceneFiles(WorkingDir) == All) return {};
   const size_t Held = CountSceneFiles(Installed);
-  if (Held > 0) return {Installed, Held == All ? "" : MissingFilesNote(Installed)};
-  // Nowhere to go: the files the working directory lacks are reported from there. (A program
-  // run from its build tree has no installed folder: naming one would only mislead.)
-  std::string Where = "the working directory (" + WorkingDir + ")";
+  if (Held > 0)
+    return {Installed, Held == All ? "" : MissingFilesNote(Installed, "reinstall orrery, or pass --data DIR")};
+  // Nowhere else to go: the working directory is read, and what it lacks reported from
+  // there. (A program run from its build tree has no installed folder: naming one would only
+  // mislead.)
+  std::string Advice = "run orrery in build/assets, install it, or pass --data DIR";
   std::error_code Failure;
-  if (!Installed.empty() && fs::is_directory(Installed, Failure)) Where += " and in " + Installed;
-  return {"", MissingFilesNote(Where)};
+  if (!Installed.empty() && fs::is_directory(Installed, Failure))
+    Advice = Installed + " holds none of them either: reinstall orrery, or pass --data DIR";
+  return {"", MissingFilesNote("the working directory, " + WorkingDir, Advice)};
 }
 
 bool EnterDataFolder(TCommandLine& Command, std::string& Error) {

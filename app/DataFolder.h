@@ -1,8 +1,9 @@
 // Where the scene's files are read from. Every loader reads its file by a bare name from the
-// working directory, and a working directory that holds any of the scene's files is used as
-// it is. When it holds none of them, the program moves into the data folder installed with it
-// (or the folder --data names) before start-up; the output files named on the command line
-// are made absolute first, so that they land where the user meant.
+// working directory, and a working directory that holds the whole scene is used as it is.
+// Otherwise the program moves into the data folder installed with it (or the folder --data
+// names, "." included) before start-up; the output files named on the command line are made
+// absolute first, so that they land where the user meant. When neither holds any of the files,
+// the working directory is read after all.
 #pragma once
 
 #include <string>
@@ -16,8 +17,8 @@ std::vector<std::string> SceneFileNames();
 
 struct TDataFolderChoice {
   std::string Folder;  // where the files are read from; "" for the working directory
-  // When some of the scene's files are missing there: the folders they were looked for in
-  // and how to set that right, for every message of the run; "" otherwise.
+  // When some of the scene's files are missing there: the folder they are read from and how
+  // to set that right, a line under every message of the run; "" otherwise.
   std::string Note;
 };
 

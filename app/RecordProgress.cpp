@@ -65,7 +65,7 @@ void TRecordProgress::Update(int Done, double ElapsedSeconds) {
     std::fprintf(Out_, "\r%s\033[K", ProgressBar(State).c_str());
     BarShown_ = true;
   } else {
-    if (!Last && Done != 1 && ElapsedSeconds - LastShown_ < LineEvery_) return;
+    if (Done != 1 && ElapsedSeconds - LastShown_ < LineEvery_) return;
     std::fprintf(Out_, "%s\n", ProgressLine(State).c_str());
   }
   LastShown_ = ElapsedSeconds;

@@ -1,7 +1,8 @@
 // The progress of a long recording on standard error: on a terminal a bar that is redrawn in
-// place (frames done, frames a second, time left), otherwise a plain line every few seconds
-// (and for the first and the last frame), so logs stay readable. Once the stream's reader has
-// gone (EPIPE), nothing more is printed.
+// place (frames done, frames a second, time left), otherwise a plain line for the first frame
+// (the recording has begun) and one every few seconds after it, so logs stay short; the
+// figures on standard output say when it is done. Once the stream's reader has gone (EPIPE),
+// nothing more is printed.
 #pragma once
 
 #include <cstdio>
@@ -23,7 +24,7 @@ std::string Duration(double Seconds);
 class TRecordProgress {
  public:
   // Terminal: whether Out is a terminal (the bar) or not (the lines).
-  TRecordProgress(std::FILE* Out, bool Terminal, int Total, double LineEverySeconds = 5);
+  TRecordProgress(std::FILE* Out, bool Terminal, int Total, double LineEverySeconds = 10);
   // Frame Done has been recorded, ElapsedSeconds after the first frame started.
   void Update(int Done, double ElapsedSeconds);
   // Ends the bar's line (a terminal) so that what follows starts on a line of its own.

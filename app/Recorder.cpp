@@ -187,6 +187,7 @@ int RecordVideo(TForm1& Form1, const TCommandLine& Command) {
   Settings.Width = Form1.ClientWidth();
   Settings.Height = Form1.ClientHeight();
   Settings.Crf = Command.Crf;
+  Settings.Verbose = Command.Verbose;
   if (!Command.Preset.empty()) {
     Settings.Preset = Command.Preset;
     Settings.BFrames = -1;

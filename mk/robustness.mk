@@ -54,7 +54,7 @@ sanitize-build: deps-test
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(INSTRUMENTED_FLAGS) -DORRERY_SANITIZE=ON \
 	  -DORRERY_BENCH=OFF -DORRERY_CTEST_PER_PROGRAM=ON $(CMAKE_ARGS) > $(ASAN_BUILD)/configure.log || \
 	  { cat $(ASAN_BUILD)/configure.log; exit 1; }
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target all tests
 
 $(KEEP_LOADED): mk/keep-libraries-loaded.c
 	@mkdir -p $(ASAN_BUILD)

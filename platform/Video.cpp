@@ -38,6 +38,10 @@ bool StartVideo(std::string& Error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A window as large as the screen must stay put when it loses focus.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window's class is the program's name, whatever its file is called, so that
+    // desktops group and label its windows and match them to its menu entry (SDL reads it
+    // when video starts; a class the user set is kept).
+    setenv("SDL_VIDEO_X11_WMCLASS", "orrery", 0);
     LeaveOutUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       Error = SDL_GetError();

@@ -3,7 +3,23 @@
 #include <SDL.h>
 
 #include "platform/Errors.h"
+#include "platform/WindowIcon.h"
 #include "platform/X11WindowWatch.h"
+
+namespace {
+
+// The program's icon on the window (_NET_WM_ICON on X11), so that task bars and switchers show
+// it beside the caption. A window without it still works: a failure is passed over.
+void SetProgramIcon(SDL_Window* Window) {
+  const TWindowIcon Icon = ProgramWindowIcon();
+  SDL_Surface* Surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Icon.Rgba), Icon.Width, Icon.Height,
+                                                            32, Icon.Width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!Surface) return;
+  SDL_SetWindowIcon(Window, Surface);
+  SDL_FreeSurface(Surface);
+}
+
+}  // namespace
 
 TPlatformWindow::~TPlatformWindow() {
   if (Window_) DestroyWatchedWindow(Window_);
@@ -36,6 +52,7 @@ HDC TPlatformWindow::GetDC() {
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
                                    SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window_) throw EOrreryError(std::string("Cannot create the window: ") + SDL_GetError());
+    SetProgramIcon(Window_);
     // Destroyed by another client, it is closed as a close request closes it.
     WatchForWindowDestruction(Window_);
   }

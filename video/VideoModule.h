@@ -37,6 +37,9 @@ struct TVideoSettings {
   int Threads = 1;
   std::string SoundFile;         // an audio file (MP3) for the sound track; "" for none
   int QueueFrames = 3;           // frame buffers between the caller and the encoder thread
+  // FFmpeg's and x264's own messages on standard error (x264's banner and settings when it
+  // opens, its statistics when it closes); false: their errors only.
+  bool Verbose = false;
 };
 
 // What the encoder thread spent, for the figures printed after a recording.

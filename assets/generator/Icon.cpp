@@ -148,3 +148,21 @@ void WriteIcons(const std::string& Dir) {
   const std::string Svg = IconSvg();
   WriteBytesToFile(Dir + "/orrery.svg", std::vector<uint8_t>(Svg.begin(), Svg.end()));
 }
+
+void WriteWindowIconSource(const std::string& Path) {
+  const TImage Icon = PaintIcon(WindowIconSide);
+  std::string Text =
+      "// Written by orrery_assetgen --window-icon: the program's icon as the package installs it,\n"
+      "// " + std::to_string(Icon.Width) + " x " + std::to_string(Icon.Height) + " RGBA, rows top-down.\n"
+      "#include \"platform/WindowIcon.h\"\n\n"
+      "namespace {\n"
+      "const uint8_t Pixels[] = {";
+  char Byte[16];
+  for (size_t I = 0; I < Icon.Pixels.size(); ++I) {
+    std::snprintf(Byte, sizeof Byte, "%s%u,", I % 24 ? "" : "\n    ", unsigned(Icon.Pixels[I]));
+    Text += Byte;
+  }
+  Text += "\n};\n}  // namespace\n\nTWindowIcon ProgramWindowIcon() { return {" + std::to_string(Icon.Width) + ", " +
+          std::to_string(Icon.Height) + ", Pixels}; }\n";
+  WriteBytesToFile(Path, std::vector<uint8_t>(Text.begin(), Text.end()));
+}

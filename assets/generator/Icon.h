@@ -13,3 +13,8 @@ TImage PaintIcon(int Size);
 std::string IconSvg();
 // Writes orrery-48.png, orrery-128.png, orrery-256.png and orrery.svg into Dir.
 void WriteIcons(const std::string& Dir);
+// The side of the icon the program's window carries: the installed 128-pixel one.
+constexpr int WindowIconSide = 128;
+// Writes Path, a C++ source defining ProgramWindowIcon() (platform/WindowIcon.h) with the
+// icon's pixels at WindowIconSide, so that the window needs no file to show it.
+void WriteWindowIconSource(const std::string& Path);

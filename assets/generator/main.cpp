@@ -1,6 +1,7 @@
 // The asset generator: writes every file the program reads, apart from the shaders, into the
 // folder it is given: the thirteen models, the textures they name, the room's two bitmaps
-// and the music. With --icons it writes the program's icons instead, for installing. The
+// and the music. With --icons it writes the program's icons instead, for installing, and with
+// --window-icon the C++ source that gives the program's window the same icon. The
 // output depends on nothing but this code: the same generator writes the same bytes every
 // time.
 #include <cstdio>
@@ -15,14 +16,21 @@
 
 int main(int argc, char** argv) {
   const bool Icons = argc == 3 && std::string(argv[1]) == "--icons";
-  if (argc != 2 && !Icons) {
-    std::fprintf(stderr, "usage: orrery_assetgen OUTPUT_DIR\n       orrery_assetgen --icons OUTPUT_DIR\n");
+  const bool WindowIcon = argc == 3 && std::string(argv[1]) == "--window-icon";
+  if (argc != 2 && !Icons && !WindowIcon) {
+    std::fprintf(stderr,
+                 "usage: orrery_assetgen OUTPUT_DIR\n       orrery_assetgen --icons OUTPUT_DIR\n"
+                 "       orrery_assetgen --window-icon SOURCE_FILE\n");
     return 2;
   }
   const std::string Dir = argv[argc - 1];
   try {
     if (Icons) {
       WriteIcons(Dir);
+      return 0;
+    }
+    if (WindowIcon) {
+      WriteWindowIconSource(Dir);
       return 0;
     }
     for (const TModelSpec& Model : BuildSceneModels()) WriteModelFile(Dir, Model);

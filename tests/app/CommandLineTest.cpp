@@ -28,6 +28,7 @@ struct TCase {
   std::string Said;  // for a usage error: part of its text
   std::string Data;
   std::string Preset;
+  bool Verbose = false;
 };
 
 void PrintTo(const TCase& C, std::ostream* Out) { *Out << C.Name; }
@@ -57,6 +58,7 @@ TEST_P(CommandLineTable, Parses) {
   EXPECT_EQ(R.Crf, C.Crf);
   EXPECT_EQ(R.DataFolder, C.Data);
   EXPECT_EQ(R.Preset, C.Preset);
+  EXPECT_EQ(R.Verbose, C.Verbose);
 }
 
 using A = TCommandLine;
@@ -201,13 +203,21 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"DataMissing", {"--data"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17, "--data needs a folder"},
         TCase{"DataEmpty", {"--data="}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17, "--data needs a folder"},
         TCase{"DataTwice", {"--data", "a", "--data", "b"}, A::UsageError},
-        TCase{"DataWithInspect", {"--inspect", "a.3ds", "--data", "d"}, A::UsageError}),
+        TCase{"DataWithInspect", {"--inspect", "a.3ds", "--data", "d"}, A::UsageError},
+        // FFmpeg's and x264's own messages while recording.
+        TCase{"Verbose", {"--record", "a.mp4", "--verbose"}, A::Run, 0, "", 0, "", {}, {}, "a.mp4", 0, 0, 17, "",
+              "", "", true},
+        TCase{"VerboseWithAValue", {"--verbose=1"}, A::UsageError, 0, "", 0, "", {}, {}, "", 0, 0, 17,
+              "--verbose takes no value"},
+        TCase{"VerboseTwice", {"--verbose", "--verbose"}, A::UsageError},
+        TCase{"VerboseWithInspect", {"--inspect", "a.3ds", "--verbose"}, A::UsageError}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CommandLineText, UsageNamesEveryOption) {
   const std::string Usage = UsageText();
   for (const char* Option : {"--frames", "--screenshot", "--screenshot-frames", "--benchmark ", "--benchmark-json",
-                             "--inspect", "--record", "--crf", "--preset", "--size", "--data", "--help", "--version"})
+                             "--inspect", "--record", "--crf", "--preset", "--size", "--data", "--verbose", "--help",
+                             "--version"})
     EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
   EXPECT_EQ(VersionText().rfind("orrery ", 0), 0u);
 }

@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // What a folder holds of the scene's files.
-enum class THolds { Nothing, OneShader, AllButMusic, Everything, NoFolder };
+enum class THolds { Nothing, Wallpaper, AllButMusic, Everything, NoFolder };
 
 void Fill(const std::string& Folder, THolds Holds) {
   if (Holds == THolds::NoFolder) return;
   fs::create_directories(Folder);
   for (const std::string& Name : SceneFileNames()) {
     const bool Take = Holds == THolds::Everything || (Holds == THolds::AllButMusic && Name != "orvel.mp3") ||
-                      (Holds == THolds::OneShader && Name == "bloom.frag");
+                      (Holds == THolds::Wallpaper && Name == "wallpaper.bmp");
     if (Take) std::ofstream(Folder + "/" + Name) << "x";
   }
 }
@@ -79,9 +79,11 @@ TEST_P(DataFolderChoice, FollowsTheFilesEachFolderHolds) {
     const bool Expected = std::find(C.Noted.begin(), C.Noted.end(), Where) != C.Noted.end();
     EXPECT_EQ(Named, Expected) << Paths[Where] << " in: " << Choice.Note;
   }
-  // How to set it right.
-  for (const char* Advice : {"build/assets", "install", "--data DIR"})
-    EXPECT_NE(Choice.Note.find(Advice), std::string::npos) << Choice.Note;
+  // Which folder is read, and how to set it right.
+  const std::string ReadFrom = C.Chosen == TChoiceCase::WorkingDir ? "the working directory, " + Work : Paths[C.Chosen];
+  EXPECT_EQ(Choice.Note.rfind("(the scene's files are read from " + ReadFrom + ", which lacks some of them; ", 0), 0u)
+      << Choice.Note;
+  EXPECT_NE(Choice.Note.find("--data"), std::string::npos) << Choice.Note;
 }
 
 using W = TChoiceCase;
@@ -89,11 +91,17 @@ using H = THolds;
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataFolderChoice,
     ::testing::Values(
-        // A working directory that holds the scene's files is used as it always was, even
-        // when it holds only some of them: its missing files are reported as before.
+        // A working directory that holds the whole scene is read first.
         TChoiceCase{"WorkingDirWins", H::Everything, H::Everything, H::NoFolder, W::WorkingDir, {}},
-        TChoiceCase{"WorkingDirWithOneFileWins", H::OneShader, H::Everything, H::NoFolder, W::WorkingDir, {}},
-        TChoiceCase{"WorkingDirLackingMusicWins", H::AllButMusic, H::Everything, H::NoFolder, W::WorkingDir, {}},
+        // One that holds part of it is not: a pictures folder with a wallpaper.bmp of its own
+        // does not hide the installed files, nor does a copy that lost its music.
+        TChoiceCase{"StrayWallpaperReadsTheInstalledFolder", H::Wallpaper, H::Everything, H::NoFolder,
+                    W::InstalledDir, {}},
+        TChoiceCase{"WorkingDirLackingMusicReadsTheInstalledFolder", H::AllButMusic, H::Everything, H::NoFolder,
+                    W::InstalledDir, {}},
+        // With no installed folder to go to, it is read, and the note names it.
+        TChoiceCase{"WorkingDirLackingMusicWithoutAnInstalledFolder", H::AllButMusic, H::NoFolder, H::NoFolder,
+                    W::WorkingDir, {W::WorkingDir}},
         // Holding none of them: the installed folder, silently when it is whole.
         TChoiceCase{"EmptyWorkingDirReadsTheInstalledFolder", H::Nothing, H::Everything, H::NoFolder,
                     W::InstalledDir, {}},
@@ -138,7 +146,7 @@ TEST_F(EnterDataFolderTest, MovesIntoTheDataFolderAndKeepsOutputsWhereTheUserSto
 }
 
 TEST_F(EnterDataFolderTest, AWorkingDirHoldingTheFilesChangesNothing) {
-  Fill(Root.Path(), THolds::AllButMusic);
+  Fill(Root.Path(), THolds::Everything);
   TScopedWorkingDir Here(Root.Path());
   TCommandLine Command = ParseCommandLine({"--frames", "2", "--screenshot", "a.png"});
   const TCommandLine Before = Command;
@@ -147,11 +155,27 @@ TEST_F(EnterDataFolderTest, AWorkingDirHoldingTheFilesChangesNothing) {
   EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(Root.Path()));
   EXPECT_EQ(Command.Screenshots, Before.Screenshots);
   EXPECT_EQ(Command.Screenshot, "a.png");
-  // Its missing music is reported as it always was, with no note.
+  TRecordingMessageBox Box;
+  ShowMessageBox("Couldn't load JPG - \"wood.jpg\"", "BMP Unit");
+  ASSERT_EQ(Box.Messages.size(), 1u);
+  EXPECT_EQ(Box.Messages[0].first, "Couldn't load JPG - \"wood.jpg\"");
+}
+
+// --data . reads the working directory whatever it lacks, and names it when files are missing.
+TEST_F(EnterDataFolderTest, DataDotReadsTheWorkingDir) {
+  Fill(Root.Path(), THolds::AllButMusic);
+  TScopedWorkingDir Here(Root.Path());
+  TCommandLine Command = ParseCommandLine({"--data", ".", "--frames", "2", "--screenshot", "a.png"});
+  std::string Error;
+  ASSERT_TRUE(EnterDataFolder(Command, Error)) << Error;
+  EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(Root.Path()));
+  EXPECT_EQ(fs::path(Command.Screenshots.at(2)).parent_path(), fs::current_path());
   TRecordingMessageBox Box;
   ShowMessageBox("Couldn't open orvel.mp3", "orrery");
   ASSERT_EQ(Box.Messages.size(), 1u);
-  EXPECT_EQ(Box.Messages[0].first, "Couldn't open orvel.mp3");
+  EXPECT_EQ(Box.Messages[0].first, "Couldn't open orvel.mp3\n(the scene's files are read from " +
+                                       fs::current_path().string() + ", which lacks some of them; give --data a folder "
+                                       "that holds them all)");
 }
 
 TEST_F(EnterDataFolderTest, ADataFolderThatIsNoFolderIsRefusedWhereTheUserStands) {
@@ -178,11 +202,11 @@ TEST_F(EnterDataFolderTest, EveryMessageCarriesTheNoteWhileFilesAreMissing) {
   ShowMessageBox("Couldn't load JPG - \"wood.jpg\"", "BMP Unit");
   ASSERT_EQ(Box.Messages.size(), 2u);
   for (const auto& Message : Box.Messages) {
-    EXPECT_NE(Message.first.find("\n(the scene's files were looked for in the working directory (" +
-                                 fs::current_path().string() + ")"),
+    EXPECT_NE(Message.first.find("\n(the scene's files are read from the working directory, " +
+                                 fs::current_path().string() + ", which lacks some of them; "),
               std::string::npos)
         << Message.first;
-    EXPECT_EQ(Message.second.find("looked for"), std::string::npos);
+    EXPECT_EQ(Message.second.find("read from"), std::string::npos);
   }
   EXPECT_EQ(Box.Messages[1].first.rfind("Couldn't load JPG - \"wood.jpg\"\n", 0), 0u);
   SetMessageNote("");

@@ -90,3 +90,14 @@ TEST(ManualPage, GroffReadsItWithoutAWarning) {
   EXPECT_EQ(RunShell("groff -man -ww -z '" + PagePath + "'", &Output), 0) << Output;
   EXPECT_EQ(Output, "");
 }
+
+// Words an alternating-font macro glued together (".IR orrery ); never in" sets "orrery);neverin")
+// make no warning: the rendered text shows them as one long run of letters.
+TEST(ManualPage, RendersNoWordsRunTogether) {
+  if (!HaveTools({"groff"})) GTEST_SKIP() << "groff is missing";
+  std::string Text;
+  ASSERT_EQ(RunShell("groff -man -Tascii -P-cbou '" + PagePath + "' 2>&1", &Text), 0) << Text;
+  const std::regex Glued("[A-Za-z]{25,}");
+  for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Glued); It != std::sregex_iterator(); ++It)
+    ADD_FAILURE() << "words run together: " << It->str();
+}

@@ -34,12 +34,14 @@ std::string Printed(bool Terminal, const std::vector<std::pair<int, double>>& Up
   return ReadTextFile(Dir.File("out.txt"));
 }
 
-TEST(RecordProgress, PlainLinesForTheFirstFrameEveryFewSecondsAndTheLast) {
+TEST(RecordProgress, PlainLinesForTheFirstFrameAndEveryFewSeconds) {
   const std::string Text = Printed(false, {{1, 0.03}, {2, 0.06}, {100, 3.0}, {200, 6.0}, {201, 6.1}, {300, 9.0}}, 300);
   EXPECT_EQ(Text,
             "orrery: recording frame 1 of 300, 33.3 frames a second, 0:09 left\n"
-            "orrery: recording frame 200 of 300, 33.3 frames a second, 0:03 left\n"
-            "orrery: recording frame 300 of 300, 33.3 frames a second, 0:00 left\n");
+            "orrery: recording frame 200 of 300, 33.3 frames a second, 0:03 left\n");
+  // Done before the next line was due: the first frame's alone (the figures say the rest).
+  EXPECT_EQ(Printed(false, {{1, 0.03}, {50, 1.5}, {90, 4.9}}, 90),
+            "orrery: recording frame 1 of 90, 33.3 frames a second, 0:03 left\n");
 }
 
 TEST(RecordProgress, TerminalRedrawsOneLineAndEndsIt) {

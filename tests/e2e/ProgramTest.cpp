@@ -1,5 +1,6 @@
 // The real program under its own Xvfb screen (1920 x 1080), driven with real X input.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +29,10 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(Server->Ready()) << Server->Error();
   }
 
-  // The program in the assets copy, on the test's screen, FormClose traced on stderr.
-  std::unique_ptr<TChild> Launch(const std::vector<std::string>& Args) {
-    std::vector<std::string> Argv = {OrreryBinary()};
+  // The program (Binary, the build's by default) in the assets copy, on the test's screen,
+  // FormClose traced on stderr.
+  std::unique_ptr<TChild> Launch(const std::vector<std::string>& Args, const std::string& Binary = OrreryBinary()) {
+    std::vector<std::string> Argv = {Binary};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     TChild::TOptions Options = ProgramRunOptions(Server->Display(), Assets.Path());
     Options.SetEnv.push_back("ORRERY_TRACE=1");
@@ -104,6 +106,64 @@ TEST_F(ProgramTest, WindowCoversTheScreenAndEscEndsTheRun) {
   ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "Esc did not end the program";
   EXPECT_EQ(Status, 0) << Stderr();
   EXPECT_EQ(CountOf(Stderr(), "orrery: FormClose"), 1) << Stderr();
+}
+
+// RGBA pixels of a PNG file, rows top-down; empty when it cannot be read.
+std::vector<uint8_t> ReadPngRgba(const std::string& FileName, int& Width, int& Height) {
+  png_image Png{};
+  Png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&Png, FileName.c_str())) return {};
+  Png.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> Pixels(PNG_IMAGE_SIZE(Png));
+  if (!png_image_finish_read(&Png, nullptr, Pixels.data(), 0, nullptr)) return {};
+  Width = int(Png.width);
+  Height = int(Png.height);
+  return Pixels;
+}
+
+// Desktops group, label and show a window by its class and its icon: both are the program's,
+// whatever its file is called. The icon is the one the package installs.
+TEST_F(ProgramTest, TheWindowCarriesTheProgramsIconAndClass) {
+  Start(false);
+  const std::string Copy = Assets.File("viewer");
+  fs::copy_file(OrreryBinary(), Copy);
+  auto Program = Launch({}, Copy);
+  const std::string Id = WaitForWindow("Opengl");
+  ASSERT_FALSE(Id.empty()) << "no window titled \"Opengl\"; stderr:\n" << Stderr();
+
+  std::string Class;
+  ASSERT_EQ(RunTool(Server->Display(), "xprop -id " + Id + " WM_CLASS", &Class), 0);
+  EXPECT_NE(Class.find("= \"orrery\", \"orrery\""), std::string::npos) << Class;
+
+  // _NET_WM_ICON: width, height, then one ARGB value a pixel, rows top-down.
+  std::string Property;
+  ASSERT_EQ(RunTool(Server->Display(), "xprop -id " + Id + " -notype -f _NET_WM_ICON 32c '=$0+\\n' _NET_WM_ICON",
+                    &Property),
+            0);
+  std::vector<uint32_t> Values;
+  const size_t At = Property.find('=');
+  ASSERT_NE(At, std::string::npos) << "the window has no icon: " << Property;
+  std::istringstream In(Property.substr(At + 1));
+  for (std::string Number; std::getline(In, Number, ',');) Values.push_back(uint32_t(std::stoul(Number)));
+  int Width = 0, Height = 0;
+  const std::vector<uint8_t> Installed = ReadPngRgba(std::string(ORRERY_BINARY_DIR) + "/icons/orrery-128.png", Width, Height);
+  ASSERT_FALSE(Installed.empty()) << "the build's icons/orrery-128.png cannot be read";
+  ASSERT_GE(Values.size(), 2u) << Property;
+  ASSERT_EQ(Values[0], uint32_t(Width));
+  ASSERT_EQ(Values[1], uint32_t(Height));
+  ASSERT_EQ(Values.size(), 2 + size_t(Width) * Height);
+  size_t Differing = 0;
+  for (size_t I = 0; I < size_t(Width) * Height; ++I) {
+    const uint8_t* P = &Installed[I * 4];
+    const uint32_t Argb = uint32_t(P[3]) << 24 | uint32_t(P[0]) << 16 | uint32_t(P[1]) << 8 | P[2];
+    if (Values[2 + I] != Argb) ++Differing;
+  }
+  EXPECT_EQ(Differing, 0u) << "pixels unlike the installed icon's";
+
+  ASSERT_EQ(RunTool(Server->Display(), "xdotool windowfocus --sync " + Id + " key Escape"), 0);
+  int Status = -1;
+  ASSERT_TRUE(Program->WaitExit(ExitBoundMs, Status)) << "Esc did not end the program";
+  EXPECT_EQ(Status, 0) << Stderr();
 }
 
 TEST_F(ProgramTest, MissingMusicShowsItsMessageAndEndsWithoutAContext) {

@@ -82,11 +82,10 @@ TEST_F(RecordTest, VideoReadsBackInStepAndEachFrameIsTheProgramsFrame) {
   EXPECT_NE(Run.Stdout.find("per frame: render"), std::string::npos) << Run.Stdout;
   EXPECT_TRUE(std::regex_search(Run.Stdout, std::regex("CPU time a frame, all threads: [1-9][0-9]*\\.[0-9] ms")))
       << Run.Stdout;
-  // Not a terminal: plain progress lines, the first and the last frame among them.
+  // Not a terminal: plain progress lines, the first frame's first.
   const std::vector<int> Progress = ProgressFrames(Run.Stderr, Frames);
-  ASSERT_GE(Progress.size(), 2u) << Run.Stderr;
+  ASSERT_GE(Progress.size(), 1u) << Run.Stderr;
   EXPECT_EQ(Progress.front(), 1);
-  EXPECT_EQ(Progress.back(), Frames);
   EXPECT_TRUE(std::is_sorted(Progress.begin(), Progress.end()));
   EXPECT_EQ(Run.Stderr.find('\r'), std::string::npos);
 
@@ -192,7 +191,8 @@ void PrintTo(const TProgressCase& C, std::ostream* Out) { *Out << C.Name; }
 class RecordProgressShown : public RecordTest, public ::testing::WithParamInterface<TProgressCase> {};
 
 // A person watching a recording: on a terminal one bar redrawn in place with the frames done,
-// the rate and the time left, ended before the figures; in a log, plain lines instead.
+// the rate and the time left, ended before the figures; in a log, plain lines instead: the
+// first frame's, then one every few seconds (app/RecordProgress.h).
 TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
   const TProgressCase& C = GetParam();
   constexpr int Frames = 40;
@@ -224,9 +224,9 @@ TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
     EXPECT_TRUE(Bars.empty()) << Output;
     EXPECT_EQ(Output.find('\r'), std::string::npos);
     EXPECT_EQ(Output.find('\x1b'), std::string::npos);
-    ASSERT_GE(Lines.size(), 2u) << Output;
+    ASSERT_GE(Lines.size(), 1u) << Output;
     EXPECT_EQ(Lines.front(), 1);
-    EXPECT_EQ(Lines.back(), Frames);
+    for (size_t I = 1; I < Lines.size(); ++I) EXPECT_GT(Lines[I], Lines[I - 1]) << Output;
     EXPECT_NE(Run.Stdout.find("recorded \"clip.mp4\": 40 frames"), std::string::npos) << Run.Stdout;
   }
   EXPECT_EQ(ProbeVideoFile(Assets.File("clip.mp4")).FramePts.size(), size_t(Frames));
@@ -235,6 +235,26 @@ TEST_P(RecordProgressShown, BarOnATerminalLinesOtherwise) {
 INSTANTIATE_TEST_SUITE_P(Outputs, RecordProgressShown,
                          ::testing::Values(TProgressCase{"Terminal", true}, TProgressCase{"NoTerminal", false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Standard error holds the program's own lines alone: x264's banner and statistics and
+// FFmpeg's notes show only when --verbose asks for them.
+TEST_F(RecordTest, FfmpegsOwnLinesOnlyWithVerbose) {
+  const std::vector<std::string> Args = {"--record", "clip.mp4", "--frames", "10", "--size", "160x90"};
+  const TProgramRun Quiet = Headless(Args);
+  ASSERT_EQ(Quiet.Status, 0) << Quiet.Stderr;
+  std::istringstream Lines(Quiet.Stderr);
+  int Count = 0;
+  for (std::string Line; std::getline(Lines, Line); ++Count)
+    EXPECT_EQ(Line.rfind("orrery: ", 0), 0u) << "not the program's own line: " << Line;
+  EXPECT_LE(Count, 3) << Quiet.Stderr;
+
+  std::vector<std::string> Verbose = Args;
+  Verbose.push_back("--verbose");
+  const TProgramRun Told = Headless(Verbose);
+  ASSERT_EQ(Told.Status, 0) << Told.Stderr;
+  EXPECT_NE(Told.Stderr.find("[libx264 @ "), std::string::npos) << Told.Stderr;
+  EXPECT_EQ(ProbeVideoFile(Assets.File("clip.mp4")).FramePts.size(), 10u);
+}
 
 TEST_F(RecordTest, WholeMusicByDefaultInMatroska) {
   // A short piece of music: without --frames the video lasts as long as it, one frame per

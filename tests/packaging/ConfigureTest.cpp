@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "tests/support/ProgramHarness.h"
@@ -27,6 +29,27 @@ TEST(Configure, WithoutStbImageTheTestsAreLeftOutAndItSaysSo) {
   ASSERT_NE(Targets.find("orrery_assetgen"), std::string::npos);
   EXPECT_EQ(Targets.find("test_textures"), std::string::npos);
   EXPECT_EQ(Targets.find("test_support"), std::string::npos);
+}
+
+// `make` and `make run` build the targets in `all`: the program, its module, the generator and
+// the assets. The tests and the benchmarks are built by the targets that run them, so a user
+// who only runs the program compiles none of their sources.
+TEST(DefaultBuild, HoldsNeitherTestsNorBenchmarks) {
+  const std::string Targets = ReadTextFile(std::string(ORRERY_BINARY_DIR) + "/CMakeFiles/Makefile2");
+  ASSERT_FALSE(Targets.empty()) << "the build tree has no CMakeFiles/Makefile2";
+  // "all: CMakeFiles/NAME.dir/all", one line for each target `all` builds.
+  std::set<std::string> InAll;
+  const std::regex Line(R"(\nall: CMakeFiles/([A-Za-z0-9_]+)\.dir/all)");
+  for (auto It = std::sregex_iterator(Targets.begin(), Targets.end(), Line); It != std::sregex_iterator(); ++It)
+    InAll.insert((*It)[1].str());
+  for (const char* Needed : {"orrery", "orrery_video", "orrery_assetgen", "assets"})
+    EXPECT_TRUE(InAll.count(Needed)) << Needed << " is not built by make";
+  for (const std::string& Target : InAll) {
+    EXPECT_NE(Target.rfind("test_", 0), 0u) << Target << " is built by make";
+    EXPECT_NE(Target.rfind("bench_", 0), 0u) << Target << " is built by make";
+    EXPECT_EQ(Target.find("support"), std::string::npos) << Target << " is built by make";
+    EXPECT_EQ(Target.find("probe"), std::string::npos) << Target << " is built by make";
+  }
 }
 
 }  // namespace

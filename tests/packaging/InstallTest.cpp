@@ -89,24 +89,29 @@ TEST_F(InstallTest, FromAnEmptyFolderTheInstalledProgramDrawsTheBuildTreesFrame)
 
   const TProgramRun Run = RunInstalled(Empty.Path(), FrameArgs("frame.png"));
   ASSERT_EQ(Run.Status, 0) << Run.Stderr;
-  EXPECT_EQ(Run.Stderr.find("looked for"), std::string::npos) << Run.Stderr;
+  EXPECT_EQ(Run.Stderr.find("read from"), std::string::npos) << Run.Stderr;
   // The picture lands where the program was started, not in the data folder it read from.
   EXPECT_EQ(FilesUnder(Empty.Path()), std::set<std::string>{"frame.png"});
   EXPECT_EQ(FilesUnder(Staged->Path("share/orrery")), DataBefore);
   EXPECT_TRUE(ReadFileBytes(Empty.File("frame.png")) == Reference) << "the installed program drew another picture";
 }
 
-TEST_F(InstallTest, AWorkingDirHoldingTheScenesFilesIsReadAsBefore) {
+TEST_F(InstallTest, AWorkingDirHoldingPartOfTheSceneIsPassedOver) {
   Install("/usr");
-  // The installed folder has the music; a folder that holds the rest of the files but not
-  // the music is still the one read, and its missing music is reported as it always was.
+  const std::vector<uint8_t> Reference = BuildTreeFrame();
+  ASSERT_FALSE(Reference.empty()) << "the build tree's program drew no frame";
+  // A pictures folder with a wallpaper of its own, and a copy of the scene that lost its
+  // music: the installed folder is read, silently, and the picture lands where it was asked.
   TAssetsCopy Assets;
   ASSERT_TRUE(Assets.Ready());
   fs::remove(Assets.File("orvel.mp3"));
-  const TProgramRun Run = RunInstalled(Assets.Path(), FrameArgs("frame.png"));
-  EXPECT_EQ(Run.Status, 1);
-  EXPECT_NE(Run.Stderr.find("Couldn't open orvel.mp3"), std::string::npos) << Run.Stderr;
-  EXPECT_EQ(Run.Stderr.find("looked for"), std::string::npos) << Run.Stderr;
+  Empty.Write("wallpaper.bmp", std::string("not the scene's"));
+  for (const std::string& Folder : {Empty.Path(), Assets.Path()}) {
+    const TProgramRun Run = RunInstalled(Folder, FrameArgs("frame.png"));
+    ASSERT_EQ(Run.Status, 0) << Folder << ":\n" << Run.Stderr;
+    EXPECT_EQ(Run.Stderr.find("read from"), std::string::npos) << Run.Stderr;
+    EXPECT_TRUE(ReadFileBytes(Folder + "/frame.png") == Reference) << Folder << ": another picture";
+  }
 }
 
 TEST_F(InstallTest, DataReadsTheScenesFilesFromAnotherFolder) {
@@ -128,8 +133,8 @@ TEST_F(InstallTest, DataReadsTheScenesFilesFromAnotherFolder) {
   const TProgramRun Lacking =
       RunProgram("", Empty.Path(), {"--data", Assets.Path(), "--frames", "2", "--screenshot", "f.png"}, ExitBoundMs);
   EXPECT_EQ(Lacking.Status, 1);
-  EXPECT_NE(Lacking.Stderr.find("Couldn't open orvel.mp3\n(the scene's files were looked for in " + Assets.Path() +
-                                "; run orrery in build/assets, install it, or pass --data DIR)"),
+  EXPECT_NE(Lacking.Stderr.find("Couldn't open orvel.mp3\n(the scene's files are read from " + Assets.Path() +
+                                ", which lacks some of them; give --data a folder that holds them all)"),
             std::string::npos)
       << Lacking.Stderr;
 
@@ -139,12 +144,12 @@ TEST_F(InstallTest, DataReadsTheScenesFilesFromAnotherFolder) {
   EXPECT_NE(Missing.Stderr.find("--data: \"no-such-folder\" is not a folder"), std::string::npos) << Missing.Stderr;
 }
 
-TEST_F(InstallTest, MissingFilesNameTheFoldersTheyWereLookedForIn) {
+TEST_F(InstallTest, MissingFilesNameTheFolderTheSceneIsReadFrom) {
   // The build tree's program, away from build/assets: it has no installed folder.
   const TProgramRun Away = RunProgram("", Empty.Path(), FrameArgs("frame.png"), ExitBoundMs);
   EXPECT_EQ(Away.Status, 1);
-  EXPECT_NE(Away.Stderr.find("Couldn't open orvel.mp3\n(the scene's files were looked for in the working "
-                             "directory (" + Empty.Path() + "); run orrery in build/assets"),
+  EXPECT_NE(Away.Stderr.find("Couldn't open orvel.mp3\n(the scene's files are read from the working "
+                             "directory, " + Empty.Path() + ", which lacks some of them; run orrery in build/assets"),
             std::string::npos)
       << Away.Stderr;
 
@@ -153,7 +158,8 @@ TEST_F(InstallTest, MissingFilesNameTheFoldersTheyWereLookedForIn) {
   fs::remove(Staged->Path("share/orrery/orvel.mp3"));
   const TProgramRun Damaged = RunInstalled(Empty.Path(), FrameArgs("frame.png"));
   EXPECT_EQ(Damaged.Status, 1);
-  EXPECT_NE(Damaged.Stderr.find("(the scene's files were looked for in " + Staged->Path("share/orrery") + ";"),
+  EXPECT_NE(Damaged.Stderr.find("(the scene's files are read from " + Staged->Path("share/orrery") +
+                                ", which lacks some of them; reinstall orrery"),
             std::string::npos)
       << Damaged.Stderr;
 }

@@ -4,11 +4,11 @@
 
 #include "platform/Errors.h"
 #include "video/ffmpeg/AvError.h"
+#include "video/ffmpeg/FfmpegLog.h"
 #include "video/ffmpeg/FileIo.h"
 
 TFfmpegInput::TFfmpegInput(const std::string& FileName) : Name_(FileName) {
-  // FFmpeg's own chatter would bury the program's messages.
-  av_log_set_level(AV_LOG_ERROR);
+  KeepFfmpegMessagesAsChosen();
   Fd_ = OpenFileForReading(FileName);
   Packet_ = av_packet_alloc();
   Io_ = OpenFileIo(Fd_, false);

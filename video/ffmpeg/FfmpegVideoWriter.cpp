@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/MonotonicClock.h"
 #include "video/VideoModule.h"
+#include "video/ffmpeg/FfmpegLog.h"
 #include "video/ffmpeg/FrameQueue.h"
 #include "video/ffmpeg/PictureEncoder.h"
 #include "video/ffmpeg/SoundTrack.h"
@@ -104,7 +105,10 @@ void TFfmpegVideoWriter::Abandon() {
   Muxer_.reset();
 }
 
-IVideoWriter* OpenWriter(const TVideoSettings& Settings) { return new TFfmpegVideoWriter(Settings); }
+IVideoWriter* OpenWriter(const TVideoSettings& Settings) {
+  ShowFfmpegMessages(Settings.Verbose);
+  return new TFfmpegVideoWriter(Settings);
+}
 
 const TVideoModule Module = {TVideoModule::CurrentVersion, OpenWriter, SoundFileSeconds};
 
