@@ -24,7 +24,7 @@
 #include "platform/ProcessLimits.h"
 #include "platform/StopSignals.h"
 #include "platform/Video.h"
-#include "render/SceneState.h"
+#include "render/gl1/SceneState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolders.h"
 #include "scene/Bodies.h"
-#include "render/Shaders.h"
+#include "render/gl1/Shaders.h"
 
 namespace fs = std::filesystem;
 

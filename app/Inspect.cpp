@@ -8,7 +8,7 @@
 #include "models/ModelInspect.h"
 #include "platform/HiddenGLContext.h"
 #include "platform/MessageBox.h"
-#include "textures/TextureInspect.h"
+#include "image/TextureInspect.h"
 
 namespace {
 

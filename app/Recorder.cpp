@@ -13,7 +13,7 @@
 #include "platform/MonotonicClock.h"
 #include "platform/ProcessProbes.h"
 #include "platform/StopSignals.h"
-#include "render/SceneState.h"
+#include "render/gl1/SceneState.h"
 #include "video/VideoEncoder.h"
 
 namespace {

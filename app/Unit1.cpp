@@ -11,11 +11,11 @@
 #include "platform/StopSignals.h"
 #include "platform/SwapInterval.h"
 #include "platform/Video.h"
-#include "render/DrawState.h"
-#include "render/Frame.h"
-#include "render/Scene.h"
-#include "render/SceneStartup.h"
-#include "render/SceneState.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/Frame.h"
+#include "render/gl1/Scene.h"
+#include "render/gl1/SceneStartup.h"
+#include "render/gl1/SceneState.h"
 
 TForm1::TForm1(TFormOptions Options) : Options_(std::move(Options)) {}
 

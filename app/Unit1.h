@@ -15,9 +15,9 @@
 #include "platform/EventLoop.h"
 #include "platform/GLContext.h"
 #include "platform/Window.h"
-#include "render/Frame.h"
+#include "render/gl1/Frame.h"
 
-// The steps of FormCreate, in their order (the stages of a frame: render/Frame.h). Context
+// The steps of FormCreate, in their order (the stages of a frame: render/gl1/Frame.h). Context
 // ends once the fixed GL state and the render targets are made.
 enum class TStartupStep { Music, Context, Models, Room, Shaders };
 constexpr int StartupStepCount = 5;

@@ -25,10 +25,10 @@
 #include "platform/HiddenGLContext.h"
 #include "platform/MonotonicClock.h"
 #include "render/gl1/PictureUpload.h"
-#include "textures/BmpReader.h"
-#include "textures/JpegReader.h"
-#include "textures/Textures.h"
-#include "textures/TgaReader.h"
+#include "image/BmpReader.h"
+#include "image/JpegReader.h"
+#include "image/Textures.h"
+#include "image/TgaReader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fuzz/FuzzSupport.h"
-#include "textures/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 inline void CheckDecodedImage(const TDecodedImage& Image) {
   FUZZ_CHECK(Image.Width > 0 && Image.Height > 0);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/DecodedImageChecks.h"
-#include "textures/BmpReader.h"
+#include "image/BmpReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const TBmpResult Result = DecodeBmp(Data, Size);

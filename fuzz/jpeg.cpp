@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/DecodedImageChecks.h"
-#include "textures/JpegReader.h"
+#include "image/JpegReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const TJpegResult Result = DecodeJpeg(Data, Size);

@@ -9,7 +9,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/Errors.h"
-#include "textures/RoomBitmap.h"
+#include "image/RoomBitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/DecodedImageChecks.h"
-#include "textures/TgaReader.h"
+#include "image/TgaReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const TTgaResult Result = DecodeTga(Data, Size);

@@ -24,8 +24,8 @@
 
 #include "models/Chunk.h"
 #include "models/Vectors.h"
-#include "textures/Textures.h"
-#include "textures/DecodedImage.h"
+#include "image/Textures.h"
+#include "image/DecodedImage.h"
 
 class T3DSReader;
 struct T3DSContents;
@@ -106,7 +106,7 @@ enum class TLoadOutcome {
 };
 
 // Loads the picture a material's map names; null when it does not load. The model's own
-// loader is LoadMaterialPicture (textures/Textures.h), which reports its failures itself.
+// loader is LoadMaterialPicture (image/Textures.h), which reports its failures itself.
 using TTextureLoader = std::function<std::shared_ptr<const TDecodedImage>(const std::string& FileName)>;
 
 class T3DModel {

@@ -1,6 +1,6 @@
 // The headers of a Windows bitmap, read one way for every reader of them: the BMP reader
-// (textures/BmpReader.cpp, for the textures and the room's images) and the room's size
-// checks (textures/RoomBitmap.cpp). The file header (14 bytes: "BM", sizes, the offset of the pixel
+// (image/BmpReader.cpp, for the textures and the room's images) and the room's size
+// checks (image/RoomBitmap.cpp). The file header (14 bytes: "BM", sizes, the offset of the pixel
 // rows) is followed by an info header: OS/2's 12-byte form with 16-bit sides, or Windows'
 // 40-byte form and its longer successors. What each caller accepts is its own business; this
 // reads fields and works out where the parts of the file lie.

@@ -18,7 +18,7 @@ constexpr uint64_t MaxShaderFileBytes = uint64_t(4) << 20;
 // so that no asset makes the program hold more than a texture can.
 constexpr uint64_t MaxModelFileBytes = uint64_t(64) << 20;
 // Pictures (the textures and the room bitmaps): the largest picture a reader decodes takes
-// 64 MB as RGBA (textures/ImageLimits.h); a file larger than that and 1 MB of headers,
+// 64 MB as RGBA (image/ImageLimits.h); a file larger than that and 1 MB of headers,
 // colour table and trailers holds more than any picture that could load.
 constexpr uint64_t MaxPictureFileBytes = (uint64_t(64) << 20) + (uint64_t(1) << 20);
 

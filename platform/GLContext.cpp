@@ -1,5 +1,7 @@
 #include "platform/GLContext.h"
 
+#include "platform/GLInfo.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fenv.h>
@@ -131,9 +133,13 @@ void ActivateGLContext(HDC DC, HGLRC RC) {
                          (Version ? Version : "(no version)"));
   }
   if (!Missing.empty()) throw EOrreryError("The OpenGL implementation lacks " + Missing);
+  NoteContextTextureSide(GLDrawingLimits().TextureSide);
 }
 
-void DeactivateGLContext() { SDL_GL_MakeCurrent(nullptr, nullptr); }
+void DeactivateGLContext() {
+  SDL_GL_MakeCurrent(nullptr, nullptr);
+  NoteContextTextureSide(0);
+}
 
 void DeleteGLContext(HGLRC RC) {
   if (RC) SDL_GL_DeleteContext(ContextOf(RC));

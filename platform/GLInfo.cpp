@@ -20,3 +20,10 @@ TGLDrawingLimits GLDrawingLimits() {
   GL.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &Texture);
   return {Viewport[0], Viewport[1], Texture};
 }
+
+namespace {
+int ContextTextureSide = 0;
+}  // namespace
+
+int CurrentContextTextureSide() { return ContextTextureSide; }
+void NoteContextTextureSide(int Side) { ContextTextureSide = Side; }

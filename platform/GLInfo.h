@@ -20,3 +20,9 @@ struct TGLDrawingLimits {
   int TextureSide = 0;
 };
 TGLDrawingLimits GLDrawingLimits();
+
+// The largest texture side of the context made current last (ActivateGLContext asks it once
+// then); 0 while none is current. The picture readers hold pictures to it without asking GL.
+int CurrentContextTextureSide();
+// Kept by ActivateGLContext and DeactivateGLContext.
+void NoteContextTextureSide(int Side);

@@ -1,5 +1,5 @@
 // What one frame draws, as data: built by the scene front end (scene/FrameBuilder.h) with no
-// GL, executed by a drawing backend (the desktop's: render/Frame.h). Every draw carries its
+// GL, executed by a drawing backend (the desktop's: render/gl1/Frame.h). Every draw carries its
 // model-view matrix and the program it is drawn with; the passes, their order and their
 // targets are the frame's fixed shape:
 //

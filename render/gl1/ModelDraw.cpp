@@ -1,5 +1,7 @@
 #include "render/gl1/ModelDraw.h"
 
+#include "render/gl1/DrawState.h"
+
 #include <memory>
 #include <unordered_map>
 
@@ -32,10 +34,10 @@ void ApplyMaterial(const TMaterial& Material) {
   GL.glDisable(GL_TEXTURE_GEN_T);
   GL.glDisable(GL_TEXTURE_GEN_S);
   if (Material.HasTexture) {
-    GL.glEnable(GL_TEXTURE_2D);
-    GL.glBindTexture(GL_TEXTURE_2D, Material.Picture ? PictureTexture(*Material.Picture) : 0);
+    SetTexture2D(true);
+    BindTexture2D(Material.Picture ? PictureTexture(*Material.Picture) : 0);
   } else {
-    GL.glDisable(GL_TEXTURE_2D);
+    SetTexture2D(false);
   }
 }
 

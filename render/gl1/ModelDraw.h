@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/GLEntryPoints.h"
-#include "textures/DecodedImage.h"
+#include "image/DecodedImage.h"
 
 class T3DModel;
 

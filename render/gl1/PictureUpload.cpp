@@ -1,22 +1,21 @@
 #include "render/gl1/PictureUpload.h"
 
 #include "platform/TextureImage.h"
-#include "textures/Textures.h"
+#include "render/gl1/DrawState.h"
+#include "image/Textures.h"
 
 void DefinePicture(GLuint Texture, const TDecodedImage& Picture, GLint InternalFormat) {
-  GL.glBindTexture(GL_TEXTURE_2D, Texture);
+  BindTexture2D(Texture);
   // Environment mode is state of the active unit, not of the texture: it holds for whatever
   // is drawn next on that unit.
   GL.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   SetMipmapFilters();
   // GL's default alignment of 4 would read an RGB row whose width is not a multiple of 4
-  // out of step, and past the end.
-  GLint Alignment = 4;
-  GL.glGetIntegerv(GL_UNPACK_ALIGNMENT, &Alignment);
+  // out of step, and past the end. Nothing else unpacks pixels, so GL's default is put back.
   GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   DefineMipmappedImage(InternalFormat, Picture.Width, Picture.Height, Picture.Channels == 4 ? GL_RGBA : GL_RGB,
                        Picture.Pixels.data());
-  GL.glPixelStorei(GL_UNPACK_ALIGNMENT, Alignment);
+  GL.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 GLuint UploadPicture(const TDecodedImage& Picture) {

@@ -9,7 +9,7 @@
 #include "scene/CameraInput.h"
 #include "app/Unit1.h"
 #include "scene/Camera.h"
-#include "render/SceneState.h"
+#include "render/gl1/SceneState.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/LoadFailures.h"
 #include "platform/Screenshot.h"
 #include "platform/Video.h"
-#include "render/SceneState.h"
+#include "render/gl1/SceneState.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;

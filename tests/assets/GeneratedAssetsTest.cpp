@@ -16,14 +16,14 @@
 
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
-#include "render/Scene.h"
+#include "render/gl1/Scene.h"
 #include "scene/Bodies.h"
 #include "scene/Placements.h"
 #include "render/gl1/PictureUpload.h"
 #include "tests/assets/GeneratedOutput.h"
 #include "tests/support/TestSupport.h"
-#include "textures/RoomBitmap.h"
-#include "textures/Textures.h"
+#include "image/RoomBitmap.h"
+#include "image/Textures.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 
 #include "platform/Screenshot.h"
 #include "tests/support/ProgramHarness.h"
-#include "textures/JpegReader.h"
+#include "image/JpegReader.h"
 
 namespace fs = std::filesystem;
 

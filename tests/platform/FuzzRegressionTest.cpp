@@ -11,7 +11,7 @@
 
 #include "platform/Errors.h"
 #include "tests/support/TestSupport.h"
-#include "textures/RoomBitmap.h"
+#include "image/RoomBitmap.h"
 
 namespace fs = std::filesystem;
 

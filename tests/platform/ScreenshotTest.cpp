@@ -11,7 +11,7 @@
 #include "platform/GLEntryPoints.h"
 #include "platform/Screenshot.h"
 #include "tests/support/TestSupport.h"
-#include "textures/JpegReader.h"
+#include "image/JpegReader.h"
 
 namespace {
 

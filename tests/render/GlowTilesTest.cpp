@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/CompositePass.h"
-#include "render/FullScreenQuad.h"
-#include "render/GlowTiles.h"
-#include "render/RenderTargets.h"
-#include "render/SceneState.h"
-#include "render/Shaders.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/CompositePass.h"
+#include "render/gl1/FullScreenQuad.h"
+#include "render/gl1/GlowTiles.h"
+#include "render/gl1/RenderTargets.h"
+#include "render/gl1/SceneState.h"
+#include "render/gl1/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {

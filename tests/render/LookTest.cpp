@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/Frame.h"
-#include "render/RenderTargets.h"
-#include "render/Scene.h"
-#include "render/SceneLight.h"
-#include "render/SceneStartup.h"
-#include "render/SceneState.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/Frame.h"
+#include "render/gl1/RenderTargets.h"
+#include "render/gl1/Scene.h"
+#include "render/gl1/SceneLight.h"
+#include "render/gl1/SceneStartup.h"
+#include "render/gl1/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 #include "tests/support/ProgramHarness.h"
 

@@ -12,8 +12,8 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/Room.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/Room.h"
 #include "tests/support/TestSupport.h"
 #include "render/gl1/PictureUpload.h"
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/BloomPass.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/BloomPass.h"
 #include "scene/Camera.h"
-#include "render/CompositePass.h"
-#include "render/CubeMapPass.h"
-#include "render/Frame.h"
-#include "render/FullScreenQuad.h"
-#include "render/RenderTargets.h"
-#include "render/SceneLight.h"
-#include "render/SceneState.h"
+#include "render/gl1/CompositePass.h"
+#include "render/gl1/CubeMapPass.h"
+#include "render/gl1/Frame.h"
+#include "render/gl1/FullScreenQuad.h"
+#include "render/gl1/RenderTargets.h"
+#include "render/gl1/SceneLight.h"
+#include "render/gl1/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {

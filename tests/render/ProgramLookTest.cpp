@@ -11,11 +11,11 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/FullScreenQuad.h"
-#include "render/Room.h"
-#include "render/SceneLight.h"
-#include "render/SceneState.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/FullScreenQuad.h"
+#include "render/gl1/Room.h"
+#include "render/gl1/SceneLight.h"
+#include "render/gl1/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {

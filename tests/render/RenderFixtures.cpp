@@ -7,12 +7,12 @@
 
 #include "assets/writers/LittleEndian.h"
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/Room.h"
-#include "render/Scene.h"
-#include "render/SceneStartup.h"
-#include "render/SceneState.h"
-#include "render/Shaders.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/Room.h"
+#include "render/gl1/Scene.h"
+#include "render/gl1/SceneStartup.h"
+#include "render/gl1/SceneState.h"
+#include "render/gl1/Shaders.h"
 #include "scene/FrameBuilder.h"
 #include "scene/Placements.h"
 

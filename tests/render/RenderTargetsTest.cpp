@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/RenderTargets.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/RenderTargets.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "assets/writers/BmpWriter.h"
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
-#include "render/Room.h"
+#include "render/gl1/Room.h"
 #include "scene/Placements.h"
-#include "render/SceneState.h"
+#include "render/gl1/SceneState.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
-#include "render/CompositePass.h"
-#include "render/CubeMapPass.h"
-#include "render/Frame.h"
-#include "render/Scene.h"
+#include "render/gl1/CompositePass.h"
+#include "render/gl1/CubeMapPass.h"
+#include "render/gl1/Frame.h"
+#include "render/gl1/Scene.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "platform/Errors.h"
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/SceneState.h"
-#include "render/Shaders.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/SceneState.h"
+#include "render/gl1/Shaders.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "assets/writers/BmpWriter.h"
 #include "platform/GLEntryPoints.h"
-#include "render/DrawState.h"
-#include "render/FullScreenQuad.h"
-#include "render/Room.h"
-#include "render/SceneState.h"
-#include "render/TexelPassThrough.h"
+#include "render/gl1/DrawState.h"
+#include "render/gl1/FullScreenQuad.h"
+#include "render/gl1/Room.h"
+#include "render/gl1/SceneState.h"
+#include "render/gl1/TexelPassThrough.h"
 #include "tests/render/RenderFixtures.h"
 
 namespace {

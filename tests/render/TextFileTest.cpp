@@ -6,7 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/FileBytes.h"
-#include "render/ShaderText.h"
+#include "render/gl1/ShaderText.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
