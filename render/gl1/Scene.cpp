@@ -6,11 +6,9 @@
 #include "models/Unit3DS.h"
 #include "platform/GLEntryPoints.h"
 #include "platform/LoadFailures.h"
-#include "render/gl1/DrawState.h"
+#include "render/gl1/ModelDraw.h"
 #include "render/gl1/Room.h"
 #include "render/gl1/TexelPassThrough.h"
-#include "render/gl1/ModelDraw.h"
-
 
 void LoadModels() {
   auto& Models = SceneResources.Models;
