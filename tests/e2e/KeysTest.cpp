@@ -239,29 +239,50 @@ void PaintSunRed(const TAssetsCopy& Assets) {
   std::ofstream(Assets.File("bloom.frag")) << "void main() { gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0); }\n";
 }
 
-// The sun's extent in Image (its red pixels): width over height, 0 when it is not in sight.
+// The sun's extent in Image (the red blob nearest the middle of the view: the mirror may
+// show another): width over height, 0 when it is not in sight.
 double SunAspect(const TRgbImage& Image) {
-  int Left = Image.Width, Right = -1, Top = Image.Height, Bottom = -1;
-  for (int Y = 0; Y < Image.Height; ++Y)
-    for (int X = 0; X < Image.Width; ++X) {
-      const uint8_t* P = &Image.Pixels[(static_cast<size_t>(Y) * Image.Width + X) * 3];
-      if (P[0] > 150 && P[1] < 40 && P[2] < 40) {
-        Left = std::min(Left, X);
-        Right = std::max(Right, X);
-        Top = std::min(Top, Y);
-        Bottom = std::max(Bottom, Y);
+  const int W = Image.Width, H = Image.Height;
+  auto Red = [&](int X, int Y) {
+    const uint8_t* P = &Image.Pixels[(static_cast<size_t>(Y) * W + X) * 3];
+    return P[0] > 150 && P[1] < 40 && P[2] < 40;
+  };
+  int SeedX = -1, SeedY = -1;
+  long Nearest = -1;
+  for (int Y = 0; Y < H; ++Y)
+    for (int X = 0; X < W; ++X) {
+      const long D = long(X - W / 2) * (X - W / 2) + long(Y - H / 2) * (Y - H / 2);
+      if (Red(X, Y) && (Nearest < 0 || D < Nearest)) {
+        Nearest = D;
+        SeedX = X;
+        SeedY = Y;
       }
     }
+  if (SeedX < 0) return 0;
+  std::vector<char> Seen(static_cast<size_t>(W) * H);
+  std::vector<std::pair<int, int>> Open = {{SeedX, SeedY}};
+  int Left = SeedX, Right = SeedX, Top = SeedY, Bottom = SeedY;
+  while (!Open.empty()) {
+    const auto [X, Y] = Open.back();
+    Open.pop_back();
+    if (X < 0 || Y < 0 || X >= W || Y >= H || Seen[static_cast<size_t>(Y) * W + X] || !Red(X, Y)) continue;
+    Seen[static_cast<size_t>(Y) * W + X] = 1;
+    Left = std::min(Left, X);
+    Right = std::max(Right, X);
+    Top = std::min(Top, Y);
+    Bottom = std::max(Bottom, Y);
+    Open.insert(Open.end(), {{X + 1, Y}, {X - 1, Y}, {X, Y + 1}, {X, Y - 1}});
+  }
   if (Right < Left + 20 || Bottom < Top + 20) return 0;
   return double(Right - Left + 1) / double(Bottom - Top + 1);
 }
 
-// After the window is resized the picture keeps its proportions: the sun at rest (frame 1714,
-// in the middle of the view) is as wide as it is high, at the start-up size and at 1000 x 700.
+// After the window is resized the picture keeps its proportions: the sun (in the middle of
+// the view, the tour paused) is as wide as it is high, at the start-up size and at 1000 x 700.
 TEST_F(KeysTest, AResizedWindowKeepsTheSunRound) {
   Start(false, 1280, 800);
   PaintSunRed(Assets);
-  Launch({"--size", "640x360", "--start-frame", "1714"});
+  Launch({"--size", "640x360"});
   Press("space");
   const double Before = SunAspect(Capture());
   ASSERT_GT(Before, 0) << "the sun is not in sight";
