@@ -124,6 +124,8 @@ int RunForm(const TCommandLine& Command) {
   TFormOptions Options;
   Options.FramesLimit = Command.Benchmark > 0 ? Command.Benchmark : Command.Frames;
   Options.Screenshots = Command.Screenshots;
+  Options.StartFrame = Command.StartFrame;
+  Options.PictureFolder = Command.StartFolder;
   const bool SavesPictures = !Command.Screenshots.empty();
   // Motion is counted in frames, so a run that only saves pictures need not wait for the
   // clock: its pictures are the same.

@@ -118,6 +118,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TCommandLine Result;
   bool HaveFrames = false, HaveScreenshot = false, HaveBenchmark = false, HaveJson = false;
   bool HaveInspect = false, HaveScreenshotFrames = false;
+  bool HaveStart = false;
   bool HaveRecord = false, HaveCrf = false, HavePreset = false, HaveSize = false, HaveData = false;
   bool HaveVerbose = false;
   std::vector<int> ScreenshotFrames;
@@ -176,6 +177,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
       if (!ParseCount(Text, Count))
         return Fail(Name + ": \"" + Text + "\" is not a whole number from 1 to " +
                     std::to_string(INT_MAX));
+    } else if (Name == "--start-frame") {
+      if (!Once(HaveStart)) return Fail(Name + " is given twice");
+      std::string Text;
+      if (!TakeValue(Text)) return Fail(Name + " needs a frame number");
+      if (!ParseCount(Text, Result.StartFrame))
+        return Fail(Name + ": \"" + Text + "\" is not a whole number from 1 to " + std::to_string(INT_MAX));
     } else if (Name == "--screenshot" || Name == "--benchmark-json") {
       bool& Seen = Name == "--screenshot" ? HaveScreenshot : HaveJson;
       std::string& File = Name == "--screenshot" ? Result.Screenshot : Result.BenchmarkJson;
@@ -248,6 +255,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   if (HaveRecord && HaveBenchmark) return Fail("--record and --benchmark cannot be combined");
   if (HaveInspect && (HaveRecord || HaveSize || HaveData || HaveVerbose))
     return Fail("--inspect cannot be combined with other options");
+  // A recording follows the music from its start, and the benchmark's figures are those of
+  // a run from frame 1.
+  if (HaveStart && HaveRecord) return Fail("--start-frame and --record cannot be combined");
+  if (HaveStart && HaveBenchmark) return Fail("--start-frame and --benchmark cannot be combined");
+  if (HaveStart && HaveInspect) return Fail("--inspect cannot be combined with other options");
+  if (HaveStart && HaveFrames && Result.Frames < Result.StartFrame)
+    return Fail("--frames " + std::to_string(Result.Frames) + " ends before the first frame (--start-frame " +
+                std::to_string(Result.StartFrame) + ")");
   if (HaveCrf && !HaveRecord) return Fail("--crf needs --record");
   if (HavePreset && !HaveRecord) return Fail("--preset needs --record");
   // The video's pictures are stored with half-size colour planes (yuv420p).
@@ -267,6 +282,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     if (HaveFrames && Last > Result.Frames)
       return Fail("--screenshot-frames: frame " + std::to_string(Last) + " comes after the last frame (--frames " +
                   std::to_string(Result.Frames) + ")");
+    if (ScreenshotFrames.front() < Result.StartFrame)
+      return Fail("--screenshot-frames: frame " + std::to_string(ScreenshotFrames.front()) +
+                  " comes before the first frame (--start-frame " + std::to_string(Result.StartFrame) + ")");
     if (!HaveFrames) Result.Frames = Last;
     for (int Frame : ScreenshotFrames)
       Result.Screenshots[Frame] = Pattern.HasField ? FrameFile(Pattern, Frame) : Result.Screenshot;
@@ -283,6 +301,8 @@ std::string UsageText() {
          "all, from the data folder installed with the program otherwise.\n"
          "\n"
          "  --frames N              close after N frames, as Esc would\n"
+         "  --start-frame N         start the tour at frame N, exactly as a run from frame 1\n"
+         "                          shows it there (--frames still counts from frame 1)\n"
          "  --screenshot FILE       with --frames: write the last final view to FILE, a PNG\n"
          "                          or a JPEG as its name ends (.png, .jpg or .jpeg)\n"
          "  --screenshot-frames LIST\n"
@@ -322,8 +342,13 @@ std::string UsageText() {
          "off screen, through SDL's offscreen driver); the interactive run and --benchmark\n"
          "need an X display (or SDL_VIDEODRIVER naming another driver).\n"
          "\n"
-         "Keys: Esc closes, P pauses the planets, Up and Down move the camera nearer and\n"
-         "farther. Mouse: the left button sets the camera's angles, the right its distance.\n"
+         "Keys: Esc, Q or Ctrl+Q closes, P pauses the planets, Up and Down move the camera\n"
+         "nearer and farther. Space pauses and resumes the tour; while paused, Right and Left\n"
+         "(or . and ,) step one frame. Page Up and Page Down go ten seconds on and back, Home\n"
+         "to frame 1. F11 or F: full screen. F12 or S saves the picture as orrery-NNNN.png in\n"
+         "the folder the program was started in (never over a file). M mutes the music. F1 or\n"
+         "H lists the keys. Mouse: the left button sets the camera's angles, the right its\n"
+         "distance.\n"
          "\n"
          "Exit status:\n"
          "  0         the run ended normally and wrote everything it was asked for\n"

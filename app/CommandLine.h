@@ -10,6 +10,9 @@ struct TCommandLine {
   enum TAction { Run, Help, Version, Inspect, UsageError };
   TAction Action = Run;
   int Frames = 0;              // --frames N: close after N frames; 0 when not given
+  // --start-frame N: the tour starts at frame N, showing what a run from frame 1 shows
+  // there; 1 when not given.
+  int StartFrame = 1;
   std::string Screenshot;      // --screenshot FILE (needs --frames or --screenshot-frames)
   // The final views to save, frame number (1 for the first) to PNG file: frame N for
   // --frames N --screenshot FILE, each listed frame for --screenshot-frames, FILE's frame
@@ -36,6 +39,9 @@ struct TCommandLine {
   // --verbose: FFmpeg's and x264's own messages on standard error while recording (their
   // banner, settings and statistics); without it only their errors show.
   bool Verbose = false;
+  // The folder the program was started in (app/DataFolder.h): the pictures saved with a key
+  // go there. "" until known.
+  std::string StartFolder;
   std::string Error;           // for UsageError: what was wrong
 };
 

@@ -67,6 +67,7 @@ bool EnterDataFolder(TCommandLine& Command, std::string& Error) {
     Error = "cannot tell the working directory: " + Failure.message();
     return false;
   }
+  Command.StartFolder = WorkingDir.string();
   std::string Asked;
   if (!Command.DataFolder.empty()) {
     Asked = (WorkingDir / Command.DataFolder).lexically_normal().string();

@@ -16,8 +16,12 @@
 #include "render/gl1/Scene.h"
 #include "render/gl1/SceneStartup.h"
 #include "render/gl1/SceneState.h"
+#include "render/gl1/TourFrames.h"
+#include "scene/Camera.h"
 
-TForm1::TForm1(TFormOptions Options) : Options_(std::move(Options)) {}
+TForm1::TForm1(TFormOptions Options) : Options_(std::move(Options)) {
+  if (Options_.StartFrame > 1) Tour_.JumpTo(Options_.StartFrame);
+}
 
 TForm1::~TForm1() {
   // A form that is torn down without a close (start-up failed) still lets go of its context.
@@ -78,8 +82,8 @@ void TForm1::Init() {
   // Back-to-back frames do not wait for the display.
   if (Options_.Unpaced) SetSwapInterval(0);
 
-  // The client area as it is now, after the geometry above: the start-up projection keeps
-  // this aspect for the whole run; only the viewport follows resizes.
+  // The client area as it is now, after the geometry above: the cube faces keep this
+  // aspect's projection for the whole run; the camera's views follow resizes.
   FixDrawingArea();
 }
 
@@ -94,17 +98,24 @@ void TForm1::Timer1Timer() {
   // Start-up that stopped before a context existed leaves nothing to draw with.
   if (!HasRenderingContext()) return;
 
+  // The tour's step (or the paused frame again, or a jump's frames), described for the
+  // drawing area as it is now: the camera's views keep its proportions, the cube faces the
+  // projection of start-up.
+  const TTourTick Tick = Tour_.Tick(SceneMotion, SceneResources.Bounds, ClientWidth_, ClientHeight_,
+                                    SceneProjection(ClientWidth_, ClientHeight_), SceneResources.Projection);
   TFrameHooks Hooks;
   Hooks.StageEnded = [this](TFrameStage Stage) { StageEnded(Stage); };
-  Hooks.Present = [this] {
-    // FrameCount is this frame's number by now (1 for the first).
+  Hooks.Present = [this, &Tick] {
+    // FrameCount is this frame's number by now (1 for the first). A paused frame drawn again
+    // is no new frame: its picture was saved when it was first drawn.
     const auto Screenshot = Options_.Screenshots.find(SceneMotion.FrameCount);
-    if (Screenshot != Options_.Screenshots.end()) TakeScreenshot(Screenshot->second);
+    if (Tick.Stepped && Screenshot != Options_.Screenshots.end()) TakeScreenshot(Screenshot->second);
+    if (SavePicture_) SaveShownPicture();
     if (Present_) Present_();
     else SwapGLBuffers(DC);
   };
-  // The camera's tour step, the three passes and the present.
-  RenderNextFrame(ClientWidth_, ClientHeight_, Hooks);
+  static const std::vector<std::string> NoOverlay;
+  RenderTourTick(Tick, ShowKeys_ ? KeysOverlayLines() : NoOverlay, Hooks);
   if (Options_.CheckGLErrors) CheckFrameEnd(SceneMotion.FrameCount);
 }
 
@@ -175,7 +186,12 @@ void TForm1::OnTimer() {
 }
 
 void TForm1::OnKeyDown(uint16_t Key, TShiftState Shift) {
+  // The keys' overlay goes at the next key, whatever it is.
+  const bool KeysWereShown = ShowKeys_;
+  ShowKeys_ = false;
+  const TViewerCommand Command = ViewerCommandForKey(Key, Shift, Tour_.Paused());
   FormKeyDown([this] { Close(); }, Key, Shift);
+  if (!Closing_) RunViewerCommand(Command, KeysWereShown);
 }
 
 void TForm1::OnMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -187,6 +203,6 @@ void TForm1::OnMouseMove(TShiftState Shift, int X, int Y) { FormMouseMove(Shift,
 void TForm1::OnCloseRequest() { Close(); }
 
 void TForm1::OnResize() {
-  // Only the viewport follows: the projection keeps the aspect of start-up.
+  // The next frame is described for the new drawing area.
   if (HasRenderingContext()) FixDrawingArea();
 }

@@ -16,6 +16,8 @@
 #include "platform/GLContext.h"
 #include "platform/Window.h"
 #include "render/gl1/Frame.h"
+#include "scene/TourPlayer.h"
+#include "scene/ViewerKeys.h"
 
 // The steps of FormCreate, in their order (the stages of a frame: render/gl1/Frame.h). Context
 // ends once the fixed GL state and the render targets are made.
@@ -48,6 +50,8 @@ struct TFormOptions {
   int Width = 0, Height = 0;
   bool Hidden = false;         // never shown: frames that only make pictures (a recording)
   bool PlayMusic = true;       // false: the music is opened (its start-up rules hold), not played
+  int StartFrame = 1;          // the first frame shown, worked out as a run from frame 1 has it
+  std::string PictureFolder;   // where the save key's pictures go; "": the working directory
 };
 
 class TForm1 : public TEventSink {
@@ -109,6 +113,11 @@ class TForm1 : public TEventSink {
   // Reads the drawing area's size from the window and tells the observer.
   void FixDrawingArea();
   void TakeScreenshot(const std::string& File);
+  // The viewer's keys beyond the camera's (app/ViewerCommands.cpp); KeysWereShown: the keys'
+  // overlay was on screen when the key came.
+  void RunViewerCommand(TViewerCommand Command, bool KeysWereShown);
+  // The frame being presented, under a new name in PictureFolder.
+  void SaveShownPicture();
   void StartupStepEnded(TStartupStep Step) {
     if (Observer_) Observer_->StartupStepEnded(Step);
   }
@@ -128,4 +137,7 @@ class TForm1 : public TEventSink {
   bool Closing_ = false;
   int CloseCount_ = 0;
   bool ScreenshotWritten_ = true;
+  TTourPlayer Tour_;
+  bool ShowKeys_ = false;     // the keys' overlay is drawn over every frame until a key
+  bool SavePicture_ = false;  // the next presented frame is saved
 };

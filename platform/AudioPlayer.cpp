@@ -130,6 +130,7 @@ void TAudioPlayer::Open() {
     OpenDevice();
   }
   DeviceOpen_ = true;
+  Mix_VolumeMusic(Muted_ ? 0 : MIX_MAX_VOLUME);
   // The file is read as MP3 whatever it holds: another format is refused, not played.
   SDL_RWops* Stream = OpenMusicFile(FileName_);
   Music_ = Stream ? Mix_LoadMUSType_RW(Stream, MUS_MP3, 1) : nullptr;
@@ -149,6 +150,11 @@ void TAudioPlayer::Play() {
     return;
   }
   if (Mix_PlayMusic(Music_, 0) != 0) LastError_ = Mix_GetError();
+}
+
+void TAudioPlayer::SetMuted(bool Muted) {
+  Muted_ = Muted;
+  if (DeviceOpen_) Mix_VolumeMusic(Muted_ ? 0 : MIX_MAX_VOLUME);
 }
 
 bool TAudioPlayer::Playing() const { return Music_ && Mix_PlayingMusic() != 0; }

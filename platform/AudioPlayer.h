@@ -34,6 +34,10 @@ class TAudioPlayer {
   // LastError and not reported.
   void Play();
 
+  // Muted, the music goes on without sound, so that unmuting finds it where it would be.
+  void SetMuted(bool Muted);
+  bool Muted() const { return Muted_; }
+
   bool IsOpen() const { return Music_ != nullptr; }
   // True while the music is being played (not yet at its end).
   bool Playing() const;
@@ -52,4 +56,5 @@ class TAudioPlayer {
   std::string LastError_;
   bool Visible_ = true;
   bool Silent_ = false;
+  bool Muted_ = false;
 };

@@ -88,7 +88,7 @@ void TPlatformWindow::Show() {
 }
 
 bool TPlatformWindow::FollowFrameExtents() {
-  if (!Window_ || !Visible_) return false;
+  if (!Window_ || !Visible_ || FullScreen_) return false;
   const TFrameExtents Now = FrameExtents();
   if (Now.Left == Applied_.Left && Now.Top == Applied_.Top && Now.Right == Applied_.Right &&
       Now.Bottom == Applied_.Bottom)

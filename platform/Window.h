@@ -60,6 +60,12 @@ class TPlatformWindow {
   // the event loop calls it as events arrive. True when it moved or resized the window.
   bool FollowFrameExtents();
 
+  // Full screen on the desktop's own mode (the window covers its display, no frame), or back
+  // to the geometry set before; the drawing area's new size arrives as a resize.
+  // (platform/WindowFullScreen.cpp)
+  void SetFullScreen(bool On);
+  bool FullScreen() const { return FullScreen_; }
+
  private:
   void ApplyGeometry();
 
@@ -69,4 +75,5 @@ class TPlatformWindow {
   struct SDL_Window* Window_ = nullptr;
   bool Visible_ = false;
   TFrameExtents Applied_;
+  bool FullScreen_ = false;
 };

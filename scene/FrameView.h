@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "scene/Matrix4.h"
@@ -99,4 +100,6 @@ struct TFrameView {
   TEyePos CapturePoint;
   std::array<TCubeFaceView, CubeFaceCount> CubeFaces;
   TFinalView Final;
+  // Text drawn over the finished picture (the keys' overlay), a line an entry; none: none.
+  std::vector<std::string> OverlayLines;
 };

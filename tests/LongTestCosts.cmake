@@ -7,7 +7,9 @@ set(_orrery_long_tests
   render.GoldenFrames.AlongTheTourMatchTheReferences 60
   e2e.Look.WhatGlowsWhereAndTheSunAtRestIsRound 110
   e2e.BrokenAssetsTest.EveryFileMissingEmptyTruncatedOrCorrupted 20
+  e2e.StartFrame.ShowsWhatARunFromTheStartShows 18
   assets.GeneratedAssets.TwoRunsWriteTheSameBytes 15
+  e2e.KeysTest.PausedTourHoldsStepsSeeksAndSavesNewFiles 11
   e2e.RecordTest.VideoReadsBackInStepAndEachFrameIsTheProgramsFrame 12
   e2e.RecordTest.PictureAtASizeIsWhatAScreenOfThatSizeShows 11)
 while(_orrery_long_tests)

@@ -5,7 +5,9 @@
 #include "render/gl1/CompositePass.h"
 #include "render/gl1/CubeMapPass.h"
 #include "render/gl1/DrawState.h"
+#include "render/gl1/KeysOverlay.h"
 #include "render/gl1/SceneStartup.h"
+#include "scene/Camera.h"
 #include "scene/FrameBuilder.h"
 
 void BeginFinalView(const TFrameView& Frame) {
@@ -35,14 +37,18 @@ void RenderFrame(const TFrameView& Frame, const TFrameHooks& Hooks) {
   StageEnded(TFrameStage::FinalView);
 
   SetTexture2D(false);
+  DrawKeysOverlay(Frame.OverlayLines, Frame.Final.Width, Frame.Final.Height);
   GL.glFlush();
   if (Hooks.Present) Hooks.Present();
   UseProgram(0);
 }
 
 TFrameView RenderNextFrame(int Width, int Height, const TFrameHooks& Hooks) {
-  const TFrameView Frame =
-      NextFrame(SceneMotion, SceneResources.Bounds, Width, Height, SceneResources.Projection);
+  // The camera's views keep the drawing area's own proportions; the cube faces keep the
+  // projection they were captured with from the start.
+  const TFrameMotion Draws = StepFrame(SceneMotion);
+  const TFrameView Frame = DescribeFrame(SceneMotion, Draws, SceneResources.Bounds, Width, Height,
+                                         SceneProjection(Width, Height), SceneResources.Projection);
   RenderFrame(Frame, Hooks);
   return Frame;
 }

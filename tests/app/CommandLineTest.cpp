@@ -223,3 +223,47 @@ TEST(CommandLineText, UsageNamesEveryOption) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TStartCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  TCommandLine::TAction Action;
+  int StartFrame = 1;
+  int Frames = 0;
+  std::string Said;  // for a usage error: part of its text
+};
+
+TEST(CommandLineStartFrame, StartsTheTourWhereAskedAndOnlyWhereThatMeansSomething) {
+  using A = TCommandLine;
+  const TStartCase Cases[] = {
+      {"NotGiven", {}, A::Run, 1},
+      {"Alone", {"--start-frame", "1714"}, A::Run, 1714},
+      {"WithEquals", {"--start-frame=300"}, A::Run, 300},
+      {"WithFramesAndScreenshot", {"--start-frame", "1714", "--frames", "1714", "--screenshot", "a.png"}, A::Run, 1714, 1714},
+      {"FramesBeforeTheStart", {"--start-frame", "20", "--frames", "19"}, A::UsageError, 1, 0, "ends before the first frame"},
+      {"ScreenshotFrameBeforeTheStart",
+       {"--start-frame", "20", "--screenshot", "f%d.png", "--screenshot-frames", "10,30"}, A::UsageError, 1, 0,
+       "comes before the first frame"},
+      {"Zero", {"--start-frame", "0"}, A::UsageError, 1, 0, "from 1 to"},
+      {"NotANumber", {"--start-frame", "x"}, A::UsageError, 1, 0, "from 1 to"},
+      {"Missing", {"--start-frame"}, A::UsageError, 1, 0, "needs a frame number"},
+      {"Twice", {"--start-frame", "2", "--start-frame", "3"}, A::UsageError, 1, 0, "twice"},
+      {"WithRecord", {"--start-frame", "2", "--record", "a.mp4"}, A::UsageError, 1, 0, "--record"},
+      {"WithBenchmark", {"--start-frame", "2", "--benchmark", "5"}, A::UsageError, 1, 0, "--benchmark"},
+  };
+  for (const TStartCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TCommandLine R = ParseCommandLine(Case.Args);
+    ASSERT_EQ(R.Action, Case.Action) << R.Error;
+    if (R.Action == A::UsageError) {
+      EXPECT_NE(R.Error.find(Case.Said), std::string::npos) << R.Error;
+      continue;
+    }
+    EXPECT_EQ(R.StartFrame, Case.StartFrame);
+    EXPECT_EQ(R.Frames, Case.Frames);
+  }
+}
+
+}  // namespace

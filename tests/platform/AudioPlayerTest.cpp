@@ -83,6 +83,57 @@ TEST(AudioPlayer, DecodedMusicReachesTheOutput) {
   EXPECT_NEAR(Crossings / Seconds / 2, 440.0, 60.0);
 }
 
+// The loudness of what the disk driver wrote to File: the left channel's RMS.
+double OutputRms(const std::string& File) {
+  const std::vector<uint8_t> Bytes = ReadFileBytes(File);
+  const size_t Frames = Bytes.size() / 4;
+  double SumSquares = 0;
+  for (size_t I = 0; I < Frames; ++I) {
+    int16_t Left;
+    std::memcpy(&Left, &Bytes[I * 4], 2);
+    SumSquares += double(Left) * Left;
+  }
+  return Frames ? std::sqrt(SumSquares / Frames) : 0;
+}
+
+// Muted, the music plays on to its end without a sound; unmuted, it sounds again.
+TEST(AudioPlayer, MutedMusicPlaysOnSilently) {
+  struct TCase {
+    const char* What;
+    bool MuteBeforeOpen, MuteAfterPlay, UnmuteAfterPlay;
+    bool Heard;
+  };
+  const TCase Cases[] = {
+      {"muted before it is opened", true, false, false, false},
+      {"muted once opened", false, true, false, false},
+      {"muted, then unmuted", true, false, true, true},
+      {"never muted", false, false, false, true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    TTempDir Dir;
+    const std::string Output = Dir.File("played.raw");
+    TScopedEnv Driver("SDL_AUDIODRIVER", "disk");
+    TScopedEnv File("SDL_DISKAUDIOFILE", Output);
+    TScopedEnv Delay("SDL_DISKAUDIODELAY", "0");
+    WriteMp3File(Dir.File("tone.mp3"), MakeTone(1.0, 440.0));
+    {
+      TAudioPlayer Player;
+      Player.SetFileName(Dir.File("tone.mp3"));
+      if (Case.MuteBeforeOpen) Player.SetMuted(true);
+      Player.Open();
+      if (Case.MuteAfterPlay) Player.SetMuted(true);
+      if (Case.UnmuteAfterPlay) Player.SetMuted(false);
+      Player.Play();
+      for (int I = 0; I < 2000 && Player.Playing(); ++I) SDL_Delay(5);
+      EXPECT_FALSE(Player.Playing()) << "the music did not play to its end";
+      Player.Close();
+    }
+    if (Case.Heard) EXPECT_GT(OutputRms(Output), 1000.0);
+    else EXPECT_LT(OutputRms(Output), 5.0);
+  }
+}
+
 TEST(AudioPlayer, PlaysOnceNotRepeated) {
   TTempDir Dir;
   const std::string Output = Dir.File("played.raw");
