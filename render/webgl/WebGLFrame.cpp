@@ -23,9 +23,9 @@ void LoadNormalMatrix(GLint Location, const TMatrix4& M) {
                C22 = A(0, 0) * A(1, 1) - A(0, 1) * A(1, 0);
   const double Det = A(0, 0) * C00 + A(0, 1) * C01 + A(0, 2) * C02;
   const double D = Det != 0 ? 1 / Det : 0;
-  // The inverse's transpose is the cofactor matrix over the determinant; column-major.
-  const float F[9] = {float(C00 * D), float(C01 * D), float(C02 * D), float(C10 * D), float(C11 * D),
-                      float(C12 * D), float(C20 * D), float(C21 * D), float(C22 * D)};
+  // The inverse's transpose is the cofactor matrix over the determinant, here column by column.
+  const float F[9] = {float(C00 * D), float(C10 * D), float(C20 * D), float(C01 * D), float(C11 * D),
+                      float(C21 * D), float(C02 * D), float(C12 * D), float(C22 * D)};
   glUniformMatrix3fv(Location, 1, GL_FALSE, F);
 }
 

@@ -6,7 +6,6 @@ import base64
 import contextlib
 import functools
 import http.server
-import io
 import shutil
 import tempfile
 import threading
@@ -22,6 +21,8 @@ CHROMIUM_FLAGS = [
     "--autoplay-policy=user-gesture-required", "--disable-background-timer-throttling",
     "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
     "--window-size=1400,900",
+    # WebGL on SwiftShader without the warning that it is a fallback.
+    "--enable-unsafe-swiftshader",
 ]
 
 
@@ -49,12 +50,12 @@ def served(folder):
 
 
 @contextlib.contextmanager
-def chromium():
+def chromium(extra_flags=()):
     """A headless Chromium with a new, empty profile, its console kept for reading."""
     profile = tempfile.mkdtemp(prefix="orrery-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
+    for flag in CHROMIUM_FLAGS + list(extra_flags) + ["--user-data-dir=" + profile]:
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -82,5 +83,9 @@ def console_errors(driver):
 
 def canvas_png(driver):
     """The canvas's drawing buffer as PNG bytes."""
-    url = driver.execute_script("return document.getElementById('canvas').toDataURL('image/png');")
+    return data_url_png(driver.execute_script(
+        "return document.getElementById('canvas').toDataURL('image/png');"))
+
+
+def data_url_png(url):
     return base64.b64decode(url.split(",", 1)[1])
