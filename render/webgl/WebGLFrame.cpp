@@ -77,7 +77,7 @@ class TPassDrawer {
     const TWebProgramInfo& P = *Current_;
     LoadMatrix(P.ModelView, ModelView);
     if (P.NormalMatrix >= 0) LoadNormalMatrix(P.NormalMatrix, ModelView);
-    glUniform1i(P.Textured, 1);
+    if (P.Textured >= 0) glUniform1i(P.Textured, 1);
     glBindVertexArray(R_.RoomArray);
     // Six vertices a face: x = 1, the ceiling, x = 0 in wallpaper, the floor in parquet,
     // y = 1 and y = 0 in wallpaper.
@@ -89,12 +89,19 @@ class TPassDrawer {
     glDrawArrays(GL_TRIANGLES, 24, 12);
   }
 
-  // The scene's bodies and table; the room first under the glow program, last under the
-  // scene program (as the desktop orders them).
-  void Scene(const TSceneDraw& Scene, bool RoomFirst, bool WithRoom) {
-    if (RoomFirst && WithRoom) Room(Scene.RoomModelView);
+  // The glow source's scene: the room first, then the table and the bodies.
+  void GlowScene(const TSceneDraw& Scene, bool WithRoom) {
+    if (WithRoom) Room(Scene.RoomModelView);
     for (const TModelDraw& Draw : Scene.Models) Model(Draw);
-    if (!RoomFirst && WithRoom) Room(Scene.RoomModelView);
+  }
+
+  // The lit scene: the table and the bodies, then the room with its texels passed through,
+  // as the desktop draws it.
+  void LitScene(const TSceneDraw& Scene, const TEyeLight& Light) {
+    Use(TWebProgram::Scene, Light);
+    for (const TModelDraw& Draw : Scene.Models) Model(Draw);
+    Use(TWebProgram::Room, Light);
+    Room(Scene.RoomModelView);
   }
 
   void Quad() {
@@ -119,8 +126,7 @@ class TPassDrawer {
   // The lit scene, the glow added over the whole view (no depth written, so the second
   // teapot is still tested against the scene), the second teapot.
   void Composite(const TCompositeDraw& Composite, const TEyeLight& Light) {
-    Use(TWebProgram::Scene, Light);
-    Scene(Composite.Scene, false, true);
+    LitScene(Composite.Scene, Light);
     Use(TWebProgram::Overlay, Light);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
@@ -166,7 +172,7 @@ void RenderWebFrame(const TWebResources& R, const TFrameView& Frame) {
   Draw.Use(TWebProgram::Glow, CameraLight);
   Draw.Model(Frame.Bloom.SecondTeapot);
   // From inside the room its faces lie behind everything and give black, the clear colour.
-  Draw.Scene(Frame.Bloom.Scene, true, !Frame.Bloom.EyeInsideRoom);
+  Draw.GlowScene(Frame.Bloom.Scene, !Frame.Bloom.EyeInsideRoom);
 
   // The blur: the quads cover the whole target, whatever its depth.
   glDisable(GL_DEPTH_TEST);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -214,10 +215,14 @@ void BuildWebResources(TWebResources& R, const std::string& Folder, std::vector<
   Program(TWebProgram::Mirror) = BuildProgram(Folder, "mirror.vert", "mirror.frag");
   Program(TWebProgram::Blur) = BuildProgram(Folder, "quad.vert", "blur.frag");
   Program(TWebProgram::Overlay) = BuildProgram(Folder, "quad.vert", "overlay.frag");
+  Program(TWebProgram::Room) = BuildProgram(Folder, "room.vert", "room.frag");
   glUseProgram(Program(TWebProgram::Scene).Program);
   glUniform1i(Program(TWebProgram::Scene).SunMargin, 1);
   glUseProgram(0);
 
+  // A picture that several meshes share (one material's) is uploaded once.
+  // Keyed by the picture itself, which the map keeps alive while the models come and go.
+  std::map<std::shared_ptr<const TDecodedImage>, GLuint> Uploaded;
   for (int Slot = 0; Slot < ModelCount; ++Slot) {
     const TWebModel Model = LoadWebModel(Slot, Problems);
     R.Bounds.Slots[static_cast<size_t>(Slot)] = Model.Bounds;
@@ -225,7 +230,11 @@ void BuildWebResources(TWebResources& R, const std::string& Folder, std::vector<
       TWebMeshBuffer Buffer;
       DescribeVertices(Buffer.Array, Buffer.Buffer, Mesh.Triangles.data(), Mesh.Triangles.size() * sizeof(TWebVertex));
       Buffer.Count = static_cast<GLsizei>(Mesh.Triangles.size());
-      if (Mesh.Picture) Buffer.Texture = UploadPicture(*Mesh.Picture);
+      if (Mesh.Picture) {
+        GLuint& Texture = Uploaded[Mesh.Picture];
+        if (Texture == 0) Texture = UploadPicture(*Mesh.Picture);
+        Buffer.Texture = Texture;
+      }
       for (int C = 0; C < 3; ++C) {
         Buffer.Colour[C] = Mesh.Colour[C];
         Buffer.Specular[C] = Mesh.Specular[C];

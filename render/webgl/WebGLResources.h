@@ -17,7 +17,7 @@
 // levels around it. WebGL has no such texture parameter; the shaders add it to each lookup.
 constexpr float WebLodBias = -0.5f;
 
-enum class TWebProgram { Scene, Glaze, Glow, Mirror, Blur, Overlay, Count };
+enum class TWebProgram { Scene, Glaze, Glow, Mirror, Blur, Overlay, Room, Count };
 
 struct TWebProgramInfo {
   GLuint Program = 0;

@@ -59,16 +59,24 @@ class PageTest(unittest.TestCase):
             subprocess.run([ARGS.desktop, "--size", "1280x720", "--screenshot", pattern,
                             "--screenshot-frames", ",".join(map(str, REFERENCE_FRAMES))],
                            check=True, timeout=1800)
-            # One run to the last frame, each earlier frame read from the canvas as it is drawn.
+            # The first frame as the page stops at it; the others in one run to the last
+            # frame, each earlier one read from the canvas as it is drawn.
+            self.open("?size=1280x720&frames=%d" % REFERENCE_FRAMES[0])
+            browser.wait_for(self.driver, STOPPED, 120, "frame %d" % REFERENCE_FRAMES[0])
+            self.assertConsoleClean()
+            pages = {REFERENCE_FRAMES[0]: browser.canvas_png(self.driver)}
             self.open("?size=1280x720&frames=%d&unpaced" % REFERENCE_FRAMES[-1])
             self.driver.execute_script("window.orrery.captureFrames = arguments[0];",
-                                       list(REFERENCE_FRAMES[:-1]))
+                                       list(REFERENCE_FRAMES[1:-1]))
             browser.wait_for(self.driver, STOPPED, 3000, "frame %d" % REFERENCE_FRAMES[-1])
-            captured = self.driver.execute_script("return window.orrery.captured;")
+            self.assertEqual(self.driver.title, "orrery: frame %d" % REFERENCE_FRAMES[-1])
             self.assertConsoleClean()
+            captured = self.driver.execute_script("return window.orrery.captured;")
+            for frame in REFERENCE_FRAMES[1:-1]:
+                pages[frame] = browser.data_url_png(captured[str(frame)])
+            pages[REFERENCE_FRAMES[-1]] = browser.canvas_png(self.driver)
             for frame in REFERENCE_FRAMES:
-                page = (browser.canvas_png(self.driver) if frame == REFERENCE_FRAMES[-1]
-                        else browser.data_url_png(captured[str(frame)]))
+                page = pages[frame]
                 with open(os.path.join(folder, "page-%04d.png" % frame), "wb") as out:
                     out.write(page)
                 db = pictures.psnr(pictures.rgb(page), pictures.rgb(pattern % frame))
