@@ -32,7 +32,7 @@ web: deps-web
 	cp shaders/web/* $(WEB_STAGE)/shaders/
 	@$(WEB_ENV) emcmake cmake -S web -B $(BUILD)/web-cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DORRERY_STAGE=$(abspath $(WEB_STAGE)) -DORRERY_WEB_OUT=$(abspath $(WEB_OUT)) \
-	  > $(BUILD)/web-configure.log || { cat $(BUILD)/web-configure.log; exit 1; }
+	  > $(BUILD)/web-configure.log 2>&1 || { cat $(BUILD)/web-configure.log; exit 1; }
 	@# The data is packed when the script is linked: linked again for the files of this build.
 	rm -f $(WEB_OUT)/orrery.js
 	$(WEB_ENV) cmake --build $(BUILD)/web-cmake -j $(JOBS)

@@ -77,7 +77,13 @@ TShiftState ShiftOf(bool Shift, bool Ctrl, bool Alt, unsigned short Buttons) {
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* E, void*) {
   const auto Key = static_cast<uint16_t>(E->keyCode ? E->keyCode : VkUnmapped);
-  FormKeyDown([] { if (Running) Stop(); }, Key, ShiftOf(E->shiftKey, E->ctrlKey, E->altKey, 0));
+  // Esc closes the desktop's window; here it stops the frames and says how to start again.
+  const auto Close = [] {
+    if (!Running) return;
+    Stop();
+    ShowPageMessage("Stopped (Esc). Reload the page to start the tour again.", 0);
+  };
+  FormKeyDown(Close, Key, ShiftOf(E->shiftKey, E->ctrlKey, E->altKey, 0));
   // The arrows would scroll the page besides.
   return Key == VkUp || Key == VkDown;
 }
