@@ -1,4 +1,4 @@
-# The scene in a browser (web/, render/webgl/, platform/web/, shaders/web/):
+# The scene in a browser (web/ with its shaders, render/webgl/, platform/web/):
 #   make web        Debian's emscripten (installed when missing) builds the page into
 #                   build/web/: index.html, its icon, the script, the WebAssembly, the data
 #                   packed from build/assets (made by `make`) and the music beside it
@@ -29,7 +29,7 @@ web: deps-web
 	mkdir -p $(WEB_STAGE)/assets $(WEB_STAGE)/shaders $(WEB_OUT)
 	cp $(BUILD)/assets/*.3ds $(BUILD)/assets/*.bmp $(BUILD)/assets/*.jpg $(BUILD)/assets/*.tga \
 	   $(WEB_STAGE)/assets/
-	cp shaders/web/* $(WEB_STAGE)/shaders/
+	cp web/shaders/* $(WEB_STAGE)/shaders/
 	@$(WEB_ENV) emcmake cmake -S web -B $(BUILD)/web-cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DORRERY_STAGE=$(abspath $(WEB_STAGE)) -DORRERY_WEB_OUT=$(abspath $(WEB_OUT)) \
 	  > $(BUILD)/web-configure.log 2>&1 || { cat $(BUILD)/web-configure.log; exit 1; }
