@@ -11,6 +11,9 @@
 #   make install  install what `make` built under PREFIX (default /usr/local), staged under
 #                 DESTDIR when given; `make uninstall` (same PREFIX and DESTDIR) removes it
 #   make deb      the Debian package, orrery_VERSION_ARCH.deb, here
+#   make web      the scene as a web page in build/web/ (emscripten); make web-serve shows it,
+#                 make test-web tests it in headless Chromium (CI runs it after `make test`),
+#                 make bench-web times it beside the desktop program (mk/web.mk)
 .DEFAULT_GOAL := all
 # The build's own make runs below this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
