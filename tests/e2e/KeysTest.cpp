@@ -29,9 +29,7 @@ constexpr int ExitBoundMs = 60000;
 // Long enough for a tick (30 ms) or two to have drawn what a key asked for.
 constexpr useconds_t SettleUs = 400000;
 
-struct TGeometry {
-  int X = -1, Y = -1, Width = -1, Height = -1;
-};
+using TGeometry = TWindowGeometry;
 
 class KeysTest : public ::testing::Test {
  protected:
@@ -73,24 +71,7 @@ class KeysTest : public ::testing::Test {
     return Found;
   }
 
-  TGeometry Geometry() {
-    std::string Out;
-    RunTool(Server->Display(), "xwininfo -id " + Id, &Out);
-    TGeometry G;
-    std::istringstream In(Out);
-    std::string Line;
-    while (std::getline(In, Line)) {
-      auto Value = [&](const char* Key, int& Target) {
-        const size_t At = Line.find(Key);
-        if (At != std::string::npos) Target = std::atoi(Line.c_str() + At + std::strlen(Key));
-      };
-      Value("Absolute upper-left X:", G.X);
-      Value("Absolute upper-left Y:", G.Y);
-      Value("Width:", G.Width);
-      Value("Height:", G.Height);
-    }
-    return G;
-  }
+  TGeometry Geometry() { return WindowGeometry(Server->Display(), Id); }
 
   // Presses Keys (xdotool's names) in the program's window, then lets a tick draw.
   void Press(const std::string& Keys) {

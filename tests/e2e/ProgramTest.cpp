@@ -62,28 +62,8 @@ class ProgramTest : public ::testing::Test {
     return Id;
   }
 
-  // Absolute position and size of a window as xwininfo reports them.
-  struct TGeometry {
-    int X = -1, Y = -1, Width = -1, Height = -1;
-  };
-  TGeometry Geometry(const std::string& Id) {
-    std::string Out;
-    RunTool(Server->Display(), "xwininfo -id " + Id, &Out);
-    TGeometry G;
-    std::istringstream In(Out);
-    std::string Line;
-    while (std::getline(In, Line)) {
-      auto Value = [&](const char* Key, int& Target) {
-        const size_t At = Line.find(Key);
-        if (At != std::string::npos) Target = std::atoi(Line.c_str() + At + std::strlen(Key));
-      };
-      Value("Absolute upper-left X:", G.X);
-      Value("Absolute upper-left Y:", G.Y);
-      Value("Width:", G.Width);
-      Value("Height:", G.Height);
-    }
-    return G;
-  }
+  using TGeometry = TWindowGeometry;
+  TGeometry Geometry(const std::string& Id) { return WindowGeometry(Server->Display(), Id); }
 
   TAssetsCopy Assets;
   std::unique_ptr<TXServer> Server;

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/MonotonicClock.h"
@@ -74,6 +76,25 @@ int RunShellLine(const std::string& Line, std::string* Output) {
 
 int RunTool(const std::string& Display, const std::string& Command, std::string* Output) {
   return RunShellLine("DISPLAY=" + Display + " " + Command + " 2>/dev/null", Output);
+}
+
+TWindowGeometry WindowGeometry(const std::string& Display, const std::string& WindowId) {
+  std::string Out;
+  RunTool(Display, "xwininfo -id " + WindowId, &Out);
+  TWindowGeometry G;
+  std::istringstream In(Out);
+  std::string Line;
+  while (std::getline(In, Line)) {
+    auto Value = [&](const char* Key, int& Target) {
+      const size_t At = Line.find(Key);
+      if (At != std::string::npos) Target = std::atoi(Line.c_str() + At + std::strlen(Key));
+    };
+    Value("Absolute upper-left X:", G.X);
+    Value("Absolute upper-left Y:", G.Y);
+    Value("Width:", G.Width);
+    Value("Height:", G.Height);
+  }
+  return G;
 }
 
 int RunShell(const std::string& Command, std::string* Output) {

@@ -36,6 +36,11 @@ class TXServer {
 
 // Runs a shell command with DISPLAY set; returns its exit status and standard output.
 int RunTool(const std::string& Display, const std::string& Command, std::string* Output = nullptr);
+// A window's absolute position and size as xwininfo reports them; -1 where it says nothing.
+struct TWindowGeometry {
+  int X = -1, Y = -1, Width = -1, Height = -1;
+};
+TWindowGeometry WindowGeometry(const std::string& Display, const std::string& WindowId);
 // Runs a shell command in the test's environment; returns its exit status and what it wrote
 // to standard output and standard error, together.
 int RunShell(const std::string& Command, std::string* Output = nullptr);
