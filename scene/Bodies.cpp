@@ -4,7 +4,8 @@
 // still while the Moon goes on. The Moon circles 1.2 * sqrt 2 from the Earth in world units,
 // at 0.01 of its model's size (its Scale applies after the Earth's).
 const TBody Bodies[BodyCount] = {
-    // Name      model          picture          parent     r      scale    upright normal fast  drawn cols stacks amb spec exp
+    // name, model, picture, parent, orbit, scale, upright, normal and fast steps, radius as
+    // drawn, columns, stacks, ambient and specular grey levels, exponent
     {"Sun", "sun.3ds", "sun.tga", NoParent, 0, 1, false, 0, 0, 15.0, 14, 8, 255, 0, 1},
     {"Moon", "moon.3ds", "moon.bmp", EarthBody, 12, 0.1, false, 13, 10, 0.30, 6, 5, 40, 10, 8},
     {"Mercury", "mercury.3ds", "mercury.bmp", SunBody, 19.4, 0.0185, false, 1.6, 20, 0.8, 6, 5, 40, 10, 8},
