@@ -114,6 +114,11 @@ TEST_P(OutputsAndLimits, EndAsDocumented) {
   std::vector<std::string> Argv;
   if (C.AsOrdinaryUser) Argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   if (!C.Limit.empty()) {
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer reserves terabytes of address space for its shadow at start-up, far
+    // beyond any limit that these cases set: the sanitizer tree's program cannot start under one.
+    if (C.Limit.find("-v") != std::string::npos) GTEST_SKIP() << "AddressSanitizer cannot run under ulimit -v";
+#endif
     const std::vector<std::string> Shell = {"/bin/sh", "-c", "ulimit " + C.Limit + " && exec \"$0\" \"$@\""};
     Argv.insert(Argv.end(), Shell.begin(), Shell.end());
   }

@@ -86,6 +86,10 @@ class Draw : public GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
+    // The materials are read back as the draw set them: colour material, which the scene's
+    // start-up state (and so other tests on this context) switches on, would let the colours
+    // sent overwrite them.
+    GL.glDisable(GL_COLOR_MATERIAL);
     const std::vector<uint8_t> Pixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     WriteBmp24File(Dir.File("tex.bmp"), 2, 2, Pixels.data());
   }
