@@ -68,19 +68,18 @@ TFileRead ReadWholeFile(const std::string& Path, std::vector<uint8_t>& Bytes, ui
   const TOpenFile File(OpenRegularFile(Path, MaxBytes, Result, Expected));
   if (File.Descriptor < 0) return Result;
 
-  Bytes.resize(static_cast<size_t>(Expected > 0 ? Expected : std::min<uint64_t>(MaxBytes + 1, 4096)));
+  Bytes.resize(static_cast<size_t>(Expected));
   size_t Done = 0;
+  uint8_t Beyond[4096];
   for (;;) {
-    if (Done == Bytes.size()) {
-      // The file goes on past the size it had: it grew, or its size was not known. One byte
-      // beyond the cap is room enough to tell that it is too large.
-      if (Done > MaxBytes) {
-        Bytes.clear();
-        return Refuse(TReadStatus::TooLarge, 0);
-      }
-      Bytes.resize(static_cast<size_t>(std::min<uint64_t>(MaxBytes + 1, Bytes.size() + uint64_t(4096))));
-    }
-    const ssize_t Count = read(File.Descriptor, Bytes.data() + Done, Bytes.size() - Done);
+    // Once the size the file had is read, the next read goes to a small buffer: most files
+    // end there, and finding that out moves nothing already read.
+    const bool Past = Done == Bytes.size();
+    uint8_t* const Target = Past ? Beyond : Bytes.data() + Done;
+    // One byte beyond the cap is room enough to tell that the file is too large.
+    const size_t Room = Past ? static_cast<size_t>(std::min<uint64_t>(sizeof Beyond, MaxBytes + 1 - Done))
+                             : Bytes.size() - Done;
+    const ssize_t Count = read(File.Descriptor, Target, Room);
     if (Count < 0 && errno == EINTR) continue;
     if (Count < 0) {
       Result.Status = TReadStatus::CannotRead;
@@ -88,6 +87,14 @@ TFileRead ReadWholeFile(const std::string& Path, std::vector<uint8_t>& Bytes, ui
       break;
     }
     if (Count == 0) break;
+    if (Past) {
+      // The file goes on past the size it had: it grew, or its size was not known.
+      if (Done + static_cast<size_t>(Count) > MaxBytes) {
+        Bytes.clear();
+        return Refuse(TReadStatus::TooLarge, 0);
+      }
+      Bytes.insert(Bytes.end(), Beyond, Beyond + Count);
+    }
     Done += static_cast<size_t>(Count);
   }
   Bytes.resize(Done);

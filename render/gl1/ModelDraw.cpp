@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "image/Textures.h"
 #include "models/Unit3DS.h"
 #include "render/gl1/PictureUpload.h"
 
@@ -86,11 +87,34 @@ void LeaveStateOfObjectDraw(const T3DObject& Object) {
 
 }  // namespace
 
+std::shared_ptr<const TDecodedImage> LoadPictureAsTexture(const std::string& FileName) {
+  const std::shared_ptr<const TDecodedImage> Decoded = LoadMaterialPicture(FileName);
+  if (!Decoded) return nullptr;
+  auto Uploaded = std::make_shared<TDecodedImage>();
+  Uploaded->Width = Decoded->Width;
+  Uploaded->Height = Decoded->Height;
+  Uploaded->Channels = Decoded->Channels;
+  PictureTextures()[Uploaded.get()] = TPictureTexture{Uploaded, UploadPicture(*Decoded)};
+  return Uploaded;
+}
+
+void ReleaseUnheldPictureTextures() {
+  auto& Table = PictureTextures();
+  for (auto Entry = Table.begin(); Entry != Table.end();) {
+    if (Entry->second.Picture.use_count() > 1) {
+      ++Entry;
+      continue;
+    }
+    GL.glDeleteTextures(1, &Entry->second.Texture);
+    Entry = Table.erase(Entry);
+  }
+}
+
 void UploadModelPictures(const T3DModel& Model) {
   auto& Table = PictureTextures();
   for (const auto& Object : Model.Objects) {
     const std::shared_ptr<const TDecodedImage>& Picture = Object->Material.Picture;
-    if (!Picture || Table.count(Picture.get())) continue;
+    if (!Picture || Picture->Pixels.empty() || Table.count(Picture.get())) continue;
     Table[Picture.get()] = TPictureTexture{Picture, UploadPicture(*Picture)};
   }
 }

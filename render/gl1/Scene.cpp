@@ -16,17 +16,12 @@ void LoadModels() {
     const char* const File = ModelFile(Slot);
     const TLoadingFile Loading(File);
     T3DModel& Model = *(Models[static_cast<size_t>(Slot)] = std::make_unique<T3DModel>());
+    // Each picture becomes a texture as it is decoded (also those read before a texture's
+    // error ends the loading), and a map a later one replaced gives its texture back.
+    const bool Loaded = Model.LoadFromFile(File, LoadPictureAsTexture);
+    ReleaseUnheldPictureTextures();
     // The loader has shown its own message where it has one; these lines say which body
-    // will be missing from the scene, or what is left of it. The pictures become textures as
-    // soon as the model is read, also when a texture's error ends its loading.
-    bool Loaded;
-    try {
-      Loaded = Model.LoadFromFile(File);
-    } catch (...) {
-      UploadModelPictures(Model);
-      throw;
-    }
-    UploadModelPictures(Model);
+    // will be missing from the scene, or what is left of it.
     if (!Loaded) {
       std::cerr << "orrery: \"" << File << "\" could not be loaded; its model stays empty" << std::endl;
       NoteLoadFailure();

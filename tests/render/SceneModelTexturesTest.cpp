@@ -1,5 +1,5 @@
 // The scene's models get the textures of their pictures as each of them loads, and lose them
-// with the scene.
+// with the scene; the pictures' pixels then live in GL alone.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -21,8 +21,7 @@ class SceneModelTextures : public ResetSceneGLTest {
  protected:
   void SetUp() override {
     ResetSceneGLTest::SetUp();
-    const std::vector<uint8_t> Pixels(2 * 2 * 3, 90);
-    WriteBmp24File(Dir.File("tex.bmp"), 2, 2, Pixels.data());
+    WriteBmp24File(Dir.File("tex.bmp"), 2, 2, TexPixels.data());
   }
   // Every slot's file: a sphere, textured in every other slot.
   void WriteSlotFiles() {
@@ -46,6 +45,7 @@ class SceneModelTextures : public ResetSceneGLTest {
     return Textures;
   }
 
+  const std::vector<uint8_t> TexPixels = std::vector<uint8_t>(2 * 2 * 3, 90);
   TTempDir Dir;
   TRecordingMessageBox Messages;
 };
@@ -84,6 +84,59 @@ TEST_F(SceneModelTextures, AreMadeForWhatCameBeforeATexturesError) {
   ASSERT_EQ(Model->ObjectCount(), 1);
   ASSERT_NE(Model->Objects[0]->Material.Picture, nullptr);
   EXPECT_NE(PictureTexture(*Model->Objects[0]->Material.Picture), 0u);
+}
+
+// The model keeps each picture's size and channels; the texture alone holds its pixels.
+TEST_F(SceneModelTextures, HoldThePicturesPixelsInPlaceOfTheModel) {
+  WriteSlotFiles();
+  {
+    TScopedWorkingDir Cwd(Dir.Path());
+    LoadModels();
+  }
+  const auto& Picture = SceneResources.Models[1]->Objects.at(0)->Material.Picture;
+  ASSERT_NE(Picture, nullptr);
+  EXPECT_EQ(Picture->Width, 2);
+  EXPECT_EQ(Picture->Height, 2);
+  EXPECT_EQ(Picture->Channels, 3);
+  EXPECT_TRUE(Picture->Pixels.empty());
+  GL.glBindTexture(GL_TEXTURE_2D, PictureTexture(*Picture));
+  GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> Level0(TexPixels.size());
+  GL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, Level0.data());
+  GL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  EXPECT_EQ(Level0, TexPixels);
+}
+
+// Maps that no object keeps (a material's earlier map, a material no object uses) give their
+// textures back once the model is read; the ones kept stay.
+TEST_F(SceneModelTextures, OfMapsNoObjectKeptAreDeletedAfterTheLoading) {
+  T3DSChunk Twice = MaterialOf("Twice", {1, 2, 3}, {});
+  for (int Map = 0; Map < 2; ++Map)
+    Twice.Add(std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp"))));
+  T3DSChunk Spare = MaterialOf("Spare", {1, 2, 3}, {});
+  Spare.Add(std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp"))));
+  const std::vector<uint8_t> Bytes = FileOf({Twice, Spare, TriangleObject("A", "Twice")});
+  std::vector<std::shared_ptr<const TDecodedImage>> Given;
+  std::vector<GLuint> Textures;
+  const TTextureLoader Recording = [&](const std::string& Name) {
+    Given.push_back(LoadPictureAsTexture(Name));
+    Textures.push_back(PictureTexture(*Given.back()));
+    return Given.back();
+  };
+  T3DModel Model;
+  {
+    TScopedWorkingDir Cwd(Dir.Path());
+    ASSERT_TRUE(Model.LoadFrom(Read3DS(Bytes.data(), Bytes.size()), Recording));
+  }
+  ASSERT_EQ(Textures.size(), 3u);
+  ASSERT_EQ(Model.Objects.at(0)->Material.Picture, Given[1]);
+  Given.clear();
+  ReleaseUnheldPictureTextures();
+  EXPECT_FALSE(GL.glIsTexture(Textures[0]));
+  EXPECT_TRUE(GL.glIsTexture(Textures[1]));
+  EXPECT_FALSE(GL.glIsTexture(Textures[2]));
+  ReleaseModelPictures(Model);
+  EXPECT_FALSE(GL.glIsTexture(Textures[1]));
 }
 
 }  // namespace
