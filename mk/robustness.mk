@@ -5,9 +5,9 @@
 #                        two at a time, longest first), then the real program for 100
 #                        frames under LeakSanitizer, then the memory budget's test on the
 #                        normal build (every picture at 4096 x 4096, about half a minute)
-#   make test-fuzz       every fuzzer for 20 s, after replaying the crash inputs kept in
-#                        fuzz/crashes/FUZZER/
-#   make fuzz            every fuzzer for FUZZ_SECONDS (default 300)
+#   make test-fuzz       every fuzzer for 20 s, JOBS at a time, after replaying the crash
+#                        inputs kept in fuzz/crashes/FUZZER/
+#   make fuzz            every fuzzer for FUZZ_SECONDS (default 300), JOBS at a time
 #   make soak            20,000 benchmark frames of the normal build with the GL error check
 #                        after each frame (ORRERY_GL_CHECKS=1) and resident memory from frame
 #                        1,000 to the end
@@ -111,44 +111,12 @@ FUZZ_MAX_LEN_tga        := 65536
 FUZZ_MAX_LEN_jpeg       := 131072
 FUZZ_MAX_LEN_model3ds   := 262144
 FUZZ_MAX_LEN_textfile   := 16384
-# The same as name=length pairs, for the shell loop below (make cannot look a variable up by a
-# name the shell makes).
+# The same as name=length pairs, the fuzzers' list for mk/run-fuzzers.sh.
 FUZZ_MAX_LENS = $(foreach f,$(FUZZERS),$(f)=$(FUZZ_MAX_LEN_$(f)))
 
-# $(1): seconds per fuzzer. Folders are given as absolute paths: the entries that read files
-# by name work in a private folder of their own and change the working directory. A crash, a sanitizer report, an input slower than 10 s (a hang)
-# or one using more than 2 GB stops the fuzzer; its input is left in $(FUZZ_BUILD)/crashes.
-define run-fuzzers
-	@mkdir -p $(FUZZ_BUILD)/logs
-	@for name in $(FUZZERS); do \
-	  kept=fuzz/crashes/$$name; \
-	  if [ -d $$kept ] && [ -n "$$(ls -A $$kept)" ]; then \
-	    echo "== fuzz_$$name: replaying the crash inputs kept in $$kept"; \
-	    $(FUZZ_BUILD)/fuzz_$$name $(CURDIR)/$$kept/* > $(FUZZ_BUILD)/logs/$$name-replay.log 2>&1 || \
-	      { cat $(FUZZ_BUILD)/logs/$$name-replay.log; exit 1; }; \
-	  fi; \
-	done
-	@for name in $(FUZZERS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/crashes/$$name; \
-	  echo "== fuzz_$$name for $(1) s"; \
-	  max_len=; for pair in $(FUZZ_MAX_LENS); do \
-	    case $$pair in "$$name="*) max_len=$${pair#*=};; esac; done; \
-	  start=$$(date +%s.%N); \
-	  if ! $(FUZZ_BUILD)/fuzz_$$name -max_total_time=$(1) -timeout=10 -rss_limit_mb=2048 \
-	       -max_len=$$max_len -print_final_stats=1 \
-	       -artifact_prefix=$(abspath $(FUZZ_BUILD))/crashes/$$name/ \
-	       $(abspath $(FUZZ_BUILD))/corpus/$$name $(abspath $(FUZZ_BUILD))/seeds/$$name \
-	       > $(FUZZ_BUILD)/logs/$$name.log 2>&1; then \
-	    tail -n 60 $(FUZZ_BUILD)/logs/$$name.log; \
-	    echo "fuzz_$$name found a fault; its input is in $(FUZZ_BUILD)/crashes/$$name/"; exit 1; \
-	  fi; \
-	  end=$$(date +%s.%N); \
-	  runs=$$(sed -n 's/^stat::number_of_executed_units: *//p' $(FUZZ_BUILD)/logs/$$name.log); \
-	  cov=$$(grep -oE 'cov: [0-9]+' $(FUZZ_BUILD)/logs/$$name.log | tail -n 1); \
-	  printf 'fuzz_%-11s %10s executions in %5.1f s, %s, corpus %s inputs\n' $$name "$$runs" \
-	    "$$(awk "BEGIN { print $$end - $$start }")" "$$cov" "$$(ls $(FUZZ_BUILD)/corpus/$$name | wc -l)"; \
-	done
-endef
+# $(1): seconds per fuzzer; $(JOBS) of them run at a time (mk/run-fuzzers.sh says what stops
+# one and where its input is left).
+run-fuzzers = @bash $(CURDIR)/mk/run-fuzzers.sh $(1) $(JOBS) $(FUZZ_BUILD) $(FUZZ_MAX_LENS)
 
 fuzz: fuzz-build fuzz-seeds
 	$(call run-fuzzers,$(FUZZ_SECONDS))

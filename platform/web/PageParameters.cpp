@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-const char* const PageUsage = "usage: ?size=WxH&frames=N&unpaced (each optional)";
+const char* const PageUsage = "usage: ?size=WxH&frames=N&start=N&unpaced (each optional)";
 
 namespace {
+
+constexpr int MaxFrameNumber = 1000000000 - 1;
 
 // A whole positive decimal number up to Max, nothing else (no sign, no spaces).
 bool ReadCount(const std::string& Text, int Max, int& Value) {
@@ -46,7 +48,7 @@ TPageParameters ParsePageParameters(const std::string& Query) {
     return Failed;
   };
   std::string Rest = !Query.empty() && Query[0] == '?' ? Query.substr(1) : Query;
-  bool HaveSize = false, HaveFrames = false, HaveUnpaced = false;
+  bool HaveSize = false, HaveFrames = false, HaveStart = false, HaveUnpaced = false;
   while (!Rest.empty()) {
     const size_t Amp = Rest.find('&');
     const std::string Item = Rest.substr(0, Amp);
@@ -66,8 +68,13 @@ TPageParameters ParsePageParameters(const std::string& Query) {
     } else if (Name == "frames") {
       if (HaveFrames) return Fail("frames is given twice");
       HaveFrames = true;
-      if (!HasValue || !ReadCount(Value, 1000000000 - 1, P.Frames))
+      if (!HasValue || !ReadCount(Value, MaxFrameNumber, P.Frames))
         return Fail("frames=\"" + Value + "\" is not a frame number of 1 or more");
+    } else if (Name == "start") {
+      if (HaveStart) return Fail("start is given twice");
+      HaveStart = true;
+      if (!HasValue || !ReadCount(Value, MaxFrameNumber, P.Start))
+        return Fail("start=\"" + Value + "\" is not a frame number of 1 or more");
     } else if (Name == "unpaced") {
       if (HaveUnpaced) return Fail("unpaced is given twice");
       HaveUnpaced = true;
@@ -77,5 +84,8 @@ TPageParameters ParsePageParameters(const std::string& Query) {
       return Fail("unknown parameter \"" + Name + "\"");
     }
   }
+  if (P.Frames > 0 && P.Frames < P.Start)
+    return Fail("frames=" + std::to_string(P.Frames) + " ends before the first frame (start=" +
+                std::to_string(P.Start) + ")");
   return P;
 }

@@ -1,6 +1,8 @@
 // The page's program: reads the address's parameters, opens a WebGL 2 context on the
 // canvas, loads the scene's files once the browser has decoded the JPEG pictures, and draws
-// a frame per 30 ms of the browser's animation frames (or back to back when unpaced). The
+// a frame per 30 ms of the browser's animation frames (or back to back when unpaced), from
+// frame 1 or from the frame the address starts at, worked out as a run from frame 1 would
+// reach it (the desktop's tour clock, scene/TourPlayer.h). The
 // keyboard and the mouse steer the camera through the desktop's handlers; the music is the
 // page's own (web/index.html).
 #include <emscripten.h>
@@ -17,6 +19,7 @@
 #include "render/webgl/WebGLFrame.h"
 #include "scene/Camera.h"
 #include "scene/CameraInput.h"
+#include "scene/TourPlayer.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ constexpr double MostBehindMs = 120.0;
 
 TPageParameters Parameters;
 TWebResources Resources;
+TTourPlayer Tour;
 bool Running = false;
 double NextFrameDue = 0;
 
@@ -105,7 +109,10 @@ void DrawOneFrame() {
   if (Width == 0) FollowPageSize(&Width, &Height);
   const double Start = emscripten_get_now();
   // The projection follows the drawing area, so the picture is never stretched.
-  const TFrameView Frame = NextFrame(SceneMotion, Resources.Bounds, Width, Height, SceneProjection(Width, Height));
+  const TMatrix4 Projection = SceneProjection(Width, Height);
+  const TTourTick Tick = Tour.Tick(SceneMotion, Resources.Bounds, Width, Height, Projection, Projection);
+  for (const TFrameView& Unshown : Tick.Unshown) RenderWebFrame(Resources, Unshown);
+  const TFrameView& Frame = Tick.Shown;
   RenderWebFrame(Resources, Frame);
   if (Parameters.Unpaced) {
     // Waits for the frame to be drawn, so that its time is the drawing's.
@@ -163,6 +170,9 @@ int main() {
     return 0;
   }
   if (Parameters.Width > 0) FixCanvasSize(Parameters.Width, Parameters.Height);
+  // Before anything is drawn: the cube map the jump's lead frame reads is start-up's, as a
+  // run from frame 1 finds it.
+  if (Parameters.Start > 1) Tour.JumpTo(Parameters.Start);
 
   EmscriptenWebGLContextAttributes Attributes;
   emscripten_webgl_init_context_attributes(&Attributes);

@@ -12,6 +12,7 @@ struct TGood {
   const char* Query;
   int Width, Height, Frames;
   bool Unpaced;
+  int Start = 1;
 };
 
 TEST(PageParameters, TakesWellFormedAddresses) {
@@ -25,6 +26,9 @@ TEST(PageParameters, TakesWellFormedAddresses) {
       {"?unpaced&frames=5", 0, 0, 5, true},
       {"?&size=8192x8192&", 8192, 8192, 0, false},
       {"?size=640%78480", 640, 480, 0, false},  // the x escaped
+      {"?start=1150&frames=1150", 0, 0, 1150, false, 1150},
+      {"?start=40&unpaced", 0, 0, 0, true, 40},
+      {"?frames=9&start=1", 0, 0, 9, false, 1},
   };
   for (const TGood& Case : Cases) {
     SCOPED_TRACE(Case.Query);
@@ -34,6 +38,7 @@ TEST(PageParameters, TakesWellFormedAddresses) {
     EXPECT_EQ(P.Height, Case.Height);
     EXPECT_EQ(P.Frames, Case.Frames);
     EXPECT_EQ(P.Unpaced, Case.Unpaced);
+    EXPECT_EQ(P.Start, Case.Start);
   }
 }
 
@@ -59,6 +64,10 @@ TEST(PageParameters, RefusesMalformedAddressesWithTheUsage) {
       {"?frames=3.5", "is not a frame number"},
       {"?frames=1000000000", "is not a frame number"},
       {"?frames=2&frames=3", "frames is given twice"},
+      {"?start=0", "start=\"0\" is not a frame number"},
+      {"?start=", "start=\"\" is not a frame number"},
+      {"?start=2&start=3", "start is given twice"},
+      {"?frames=3&start=4", "frames=3 ends before the first frame (start=4)"},
       {"?unpaced=1", "unpaced takes no value"},
       {"?unpaced&unpaced", "unpaced is given twice"},
       {"?speed=2", "unknown parameter \"speed\""},
@@ -75,6 +84,7 @@ TEST(PageParameters, RefusesMalformedAddressesWithTheUsage) {
     EXPECT_EQ(P.Height, 0);
     EXPECT_EQ(P.Frames, 0);
     EXPECT_FALSE(P.Unpaced);
+    EXPECT_EQ(P.Start, 1);
   }
 }
 

@@ -53,35 +53,39 @@ class PageTest(unittest.TestCase):
         self.assertEqual(size, [640, 360])
         self.assertConsoleClean()
 
+    def stopped_canvas(self, query, frame):
+        """The canvas of the page at query once it has stopped at frame, as PNG bytes."""
+        self.open(query)
+        browser.wait_for(self.driver, STOPPED, 300, "frame %d" % frame)
+        self.assertEqual(self.driver.title, "orrery: frame %d" % frame)
+        self.assertConsoleClean()
+        return browser.canvas_png(self.driver)
+
     def test_frames_match_the_desktop_program(self):
+        # Each frame from its own start, on both sides: a start frame shows what a run from
+        # frame 1 shows there (the desktop's own tests and the next one show it).
         with tempfile.TemporaryDirectory() as folder:
-            pattern = os.path.join(folder, "f-%04d.png")
-            subprocess.run([ARGS.desktop, "--size", "1280x720", "--screenshot", pattern,
-                            "--screenshot-frames", ",".join(map(str, REFERENCE_FRAMES))],
-                           check=True, timeout=1800)
-            # The first frame as the page stops at it; the others in one run to the last
-            # frame, each earlier one read from the canvas as it is drawn.
-            self.open("?size=1280x720&frames=%d" % REFERENCE_FRAMES[0])
-            browser.wait_for(self.driver, STOPPED, 120, "frame %d" % REFERENCE_FRAMES[0])
-            self.assertConsoleClean()
-            pages = {REFERENCE_FRAMES[0]: browser.canvas_png(self.driver)}
-            self.open("?size=1280x720&frames=%d&unpaced" % REFERENCE_FRAMES[-1])
-            self.driver.execute_script("window.orrery.captureFrames = arguments[0];",
-                                       list(REFERENCE_FRAMES[1:-1]))
-            browser.wait_for(self.driver, STOPPED, 3000, "frame %d" % REFERENCE_FRAMES[-1])
-            self.assertEqual(self.driver.title, "orrery: frame %d" % REFERENCE_FRAMES[-1])
-            self.assertConsoleClean()
-            captured = self.driver.execute_script("return window.orrery.captured;")
-            for frame in REFERENCE_FRAMES[1:-1]:
-                pages[frame] = browser.data_url_png(captured[str(frame)])
-            pages[REFERENCE_FRAMES[-1]] = browser.canvas_png(self.driver)
             for frame in REFERENCE_FRAMES:
-                page = pages[frame]
+                desktop = os.path.join(folder, "f-%04d.png" % frame)
+                subprocess.run([ARGS.desktop, "--size", "1280x720", "--start-frame", str(frame),
+                                "--frames", str(frame), "--screenshot", desktop],
+                               check=True, timeout=600)
+                page = self.stopped_canvas("?size=1280x720&start=%d&frames=%d" % (frame, frame), frame)
                 with open(os.path.join(folder, "page-%04d.png" % frame), "wb") as out:
                     out.write(page)
-                db = pictures.psnr(pictures.rgb(page), pictures.rgb(pattern % frame))
+                db = pictures.psnr(pictures.rgb(page), pictures.rgb(desktop))
                 print("frame %d: page against desktop %.2f dB" % (frame, db), file=sys.stderr)
                 self.assertGreaterEqual(db, LEAST_PSNR_DB, "frame %d" % frame)
+
+    def test_a_start_frame_shows_what_a_run_from_frame_1_shows_there(self):
+        # By frame 40 the planets and the camera have moved; the page that starts there has
+        # worked their motion out without drawing it.
+        frame = 40
+        run = self.stopped_canvas("?size=640x360&frames=%d&unpaced" % frame, frame)
+        started = self.stopped_canvas("?size=640x360&start=%d&frames=%d" % (frame, frame), frame)
+        self.assertEqual(pictures.psnr(pictures.rgb(started), pictures.rgb(run)), float("inf"))
+        first = self.stopped_canvas("?size=640x360&frames=1", 1)
+        self.assertLess(pictures.psnr(pictures.rgb(first), pictures.rgb(run)), 40.0)
 
     def test_malformed_parameters_are_reported(self):
         cases = [
@@ -91,6 +95,7 @@ class PageTest(unittest.TestCase):
             ("?frames=-3", "frames=\"-3\" is not a frame number"),
             ("?frames=", "frames=\"\" is not a frame number"),
             ("?frames=2&frames=3", "frames is given twice"),
+            ("?frames=3&start=4", "frames=3 ends before the first frame (start=4)"),
             ("?unpaced=yes", "unpaced takes no value"),
             ("?speed=2", "unknown parameter \"speed\""),
         ]
@@ -101,7 +106,7 @@ class PageTest(unittest.TestCase):
                     self.driver, "return document.getElementById('message').textContent;", 60,
                     "the usage message")
                 self.assertIn(words, text)
-                self.assertIn("usage: ?size=WxH&frames=N&unpaced", text)
+                self.assertIn("usage: ?size=WxH&frames=N&start=N&unpaced", text)
                 time.sleep(0.5)
                 self.assertEqual(self.driver.execute_script("return window.orrery.frame;"), 0)
                 self.assertEqual(self.driver.title, "orrery")
