@@ -108,35 +108,38 @@ TEST_F(SceneModelTextures, HoldThePicturesPixelsInPlaceOfTheModel) {
 }
 
 // Maps that no object keeps (a material's earlier map, a material no object uses) give their
-// textures back once the model is read; the ones kept stay.
-TEST_F(SceneModelTextures, OfMapsNoObjectKeptAreDeletedAfterTheLoading) {
+// textures back once the model is read, or with the scene when an error cut the loading
+// short; the ones kept stay.
+TEST_F(SceneModelTextures, OfMapsNoObjectKeptAreDeletedAfterTheLoadingOrWithTheScene) {
   T3DSChunk Twice = MaterialOf("Twice", {1, 2, 3}, {});
   for (int Map = 0; Map < 2; ++Map)
     Twice.Add(std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp"))));
   T3DSChunk Spare = MaterialOf("Spare", {1, 2, 3}, {});
   Spare.Add(std::move(T3DSChunk(ChunkId::TextureMap).Add(TextChunk(ChunkId::MapName, "tex.bmp"))));
   const std::vector<uint8_t> Bytes = FileOf({Twice, Spare, TriangleObject("A", "Twice")});
-  std::vector<std::shared_ptr<const TDecodedImage>> Given;
-  std::vector<GLuint> Textures;
-  const TTextureLoader Recording = [&](const std::string& Name) {
-    Given.push_back(LoadPictureAsTexture(Name));
-    Textures.push_back(PictureTexture(*Given.back()));
-    return Given.back();
-  };
-  T3DModel Model;
-  {
-    TScopedWorkingDir Cwd(Dir.Path());
-    ASSERT_TRUE(Model.LoadFrom(Read3DS(Bytes.data(), Bytes.size()), Recording));
+  for (void (*Release)() : {ReleaseUnheldPictureTextures, ResetScene}) {
+    std::vector<std::shared_ptr<const TDecodedImage>> Given;
+    std::vector<GLuint> Textures;
+    const TTextureLoader Recording = [&](const std::string& Name) {
+      Given.push_back(LoadPictureAsTexture(Name));
+      Textures.push_back(PictureTexture(*Given.back()));
+      return Given.back();
+    };
+    T3DModel Model;
+    {
+      TScopedWorkingDir Cwd(Dir.Path());
+      ASSERT_TRUE(Model.LoadFrom(Read3DS(Bytes.data(), Bytes.size()), Recording));
+    }
+    ASSERT_EQ(Textures.size(), 3u);
+    ASSERT_EQ(Model.Objects.at(0)->Material.Picture, Given[1]);
+    Given.clear();
+    Release();
+    EXPECT_FALSE(GL.glIsTexture(Textures[0]));
+    EXPECT_TRUE(GL.glIsTexture(Textures[1]));
+    EXPECT_FALSE(GL.glIsTexture(Textures[2]));
+    ReleaseModelPictures(Model);
+    EXPECT_FALSE(GL.glIsTexture(Textures[1]));
   }
-  ASSERT_EQ(Textures.size(), 3u);
-  ASSERT_EQ(Model.Objects.at(0)->Material.Picture, Given[1]);
-  Given.clear();
-  ReleaseUnheldPictureTextures();
-  EXPECT_FALSE(GL.glIsTexture(Textures[0]));
-  EXPECT_TRUE(GL.glIsTexture(Textures[1]));
-  EXPECT_FALSE(GL.glIsTexture(Textures[2]));
-  ReleaseModelPictures(Model);
-  EXPECT_FALSE(GL.glIsTexture(Textures[1]));
 }
 
 }  // namespace
