@@ -21,7 +21,7 @@
   X(glDisable) X(glFlush) X(glFinish) X(glBlendFunc) X(glIsEnabled) X(glGetError)          \
   X(glGetIntegerv) X(glGetFloatv) X(glGetDoublev) X(glGetBooleanv) X(glGetString)         \
   X(glScissor) X(glPixelStorei) X(glReadPixels) X(glDepthFunc) X(glDepthMask)              \
-  X(glColorMask) X(glHint)                                                                 \
+  X(glColorMask) X(glHint) X(glPushAttrib) X(glPopAttrib)                                 \
   /* matrices */ X(glMatrixMode) X(glLoadIdentity) X(glPushMatrix) X(glPopMatrix)          \
   X(glTranslatef) X(glRotatef) X(glRotated) X(glScalef) X(glLoadMatrixf) X(glLoadMatrixd) X(glMultMatrixf)  \
   X(glOrtho)                                                                               \

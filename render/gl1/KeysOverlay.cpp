@@ -1,7 +1,6 @@
 #include "render/gl1/KeysOverlay.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/GLEntryPoints.h"
 #include "render/gl1/DrawState.h"
@@ -13,7 +12,7 @@ constexpr int GlyphColumns = 5, GlyphRows = 7;
 constexpr int CellAdvance = GlyphColumns + 1, LineAdvance = GlyphRows + 3;  // in cells
 constexpr int MarginCells = 3;
 
-// The capabilities the overlay turns on or off, each put back as it was found.
+// The capabilities the overlay turns off (blending it turns on), each put back as it was found.
 constexpr GLenum Touched[] = {GL_DEPTH_TEST, GL_LIGHTING,     GL_TEXTURE_2D,    GL_TEXTURE_CUBE_MAP,
                               GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_CULL_FACE,
                               GL_FOG,        GL_ALPHA_TEST,   GL_SCISSOR_TEST,  GL_BLEND};
@@ -37,19 +36,12 @@ void DrawKeysOverlay(const std::vector<std::string>& Lines, int Width, int Heigh
   const int FitCell = Width / static_cast<int>((Longest * CellAdvance + 2 * MarginCells));
   const float Cell = static_cast<float>(std::max(1, std::min(WantedCell, FitCell)));
 
-  std::pair<GLenum, bool> Saved[sizeof(Touched) / sizeof(Touched[0])];
-  for (size_t I = 0; I < sizeof(Touched) / sizeof(Touched[0]); ++I)
-    Saved[I] = {Touched[I], GL.glIsEnabled(Touched[I]) == GL_TRUE};
-  GLint BlendSource = GL_ONE, BlendDestination = GL_ZERO;
-  GL.glGetIntegerv(GL_BLEND_SRC, &BlendSource);
-  GL.glGetIntegerv(GL_BLEND_DST, &BlendDestination);
-  GLfloat Colour[4] = {1, 1, 1, 1};
-  GL.glGetFloatv(GL_CURRENT_COLOR, Colour);
-  GLint MatrixMode = GL_MODELVIEW;
-  GL.glGetIntegerv(GL_MATRIX_MODE, &MatrixMode);
-
+  // What the overlay changes is saved on GL's attribute stack and put back from it, without
+  // reading any of it: the capabilities, the blend function, the current colour and the
+  // matrix mode.
+  GL.glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
   UseProgram(0);
-  for (const auto& Capability : Saved) GL.glDisable(Capability.first);
+  for (const GLenum Capability : Touched) GL.glDisable(Capability);
   GL.glEnable(GL_BLEND);
   GL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   GL.glViewport(0, 0, Width, Height);
@@ -84,10 +76,5 @@ void DrawKeysOverlay(const std::vector<std::string>& Lines, int Width, int Heigh
   GL.glPopMatrix();
   GL.glMatrixMode(GL_PROJECTION);
   GL.glPopMatrix();
-  GL.glMatrixMode(static_cast<GLenum>(MatrixMode));
-  GL.glBlendFunc(static_cast<GLenum>(BlendSource), static_cast<GLenum>(BlendDestination));
-  for (const auto& Capability : Saved)
-    if (Capability.second) GL.glEnable(Capability.first);
-    else GL.glDisable(Capability.first);
-  GL.glColor4f(Colour[0], Colour[1], Colour[2], Colour[3]);
+  GL.glPopAttrib();
 }
