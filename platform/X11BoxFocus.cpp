@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <future>
 #include <set>
 
 namespace {
@@ -89,20 +90,33 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-TX11BoxFocus::TX11BoxFocus(const std::string& Caption) : Thread_([this, Caption] { Watch(Caption); }) {}
+TX11BoxFocus::TX11BoxFocus(const std::string& Caption) {
+  std::promise<void> Ready;
+  std::future<void> Watching = Ready.get_future();
+  Thread_ = std::thread([this, Caption, &Ready] { Watch(Caption, Ready); });
+  // The windows already on screen are known before the box can be among them: a box listed
+  // with them would never be told from them, nor given the keyboard.
+  Watching.wait();
+}
 
 TX11BoxFocus::~TX11BoxFocus() {
   Done_ = true;
   Thread_.join();
 }
 
-void TX11BoxFocus::Watch(std::string Caption) {
+void TX11BoxFocus::Watch(std::string Caption, std::promise<void>& Ready) {
+  // Ready is the constructor's and goes with it: it is set once, and not touched after.
   TXlib X;
-  if (!X.Load()) return;
-  Display* Connection = X.OpenDisplay(nullptr);
-  if (!Connection) return;
-  if (!WindowManagerRuns(X, Connection)) {
+  Display* Connection = X.Load() ? X.OpenDisplay(nullptr) : nullptr;
+  if (!Connection) {
+    Ready.set_value();
+    return;
+  }
+  if (WindowManagerRuns(X, Connection)) {
+    Ready.set_value();
+  } else {
     const std::set<Window> Before = TopLevelWindows(X, Connection);
+    Ready.set_value();
     // Xlib's error handler is the process's; errors from this connection alone are let pass.
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool Focused = false;

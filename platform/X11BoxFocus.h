@@ -7,12 +7,14 @@
 #pragma once
 
 #include <atomic>
+#include <future>
 #include <string>
 #include <thread>
 
 class TX11BoxFocus {
  public:
-  // Starts watching for a new top-level window named Caption.
+  // Starts watching for a new top-level window named Caption: one that is not on screen yet
+  // when the constructor returns.
   explicit TX11BoxFocus(const std::string& Caption);
   // Stops the watch (the box has been answered).
   ~TX11BoxFocus();
@@ -20,7 +22,7 @@ class TX11BoxFocus {
   TX11BoxFocus& operator=(const TX11BoxFocus&) = delete;
 
  private:
-  void Watch(std::string Caption);
+  void Watch(std::string Caption, std::promise<void>& Ready);
   std::atomic<bool> Done_{false};
   std::thread Thread_;
 };
