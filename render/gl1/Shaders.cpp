@@ -18,23 +18,19 @@ namespace {
 
 GLuint& ProgramName(int Index) { return SceneResources.Programs[Index]; }
 
-std::string ShaderLog(GLuint Shader) {
+// The info log of a shader or a program, read with that kind of object's two calls.
+template <class TGetParameter, class TGetLog>
+std::string InfoLog(GLuint Object, TGetParameter GetParameter, TGetLog GetLog) {
   GLint Length = 0;
-  GL.glGetShaderiv(Shader, GL_INFO_LOG_LENGTH, &Length);
+  GetParameter(Object, GL_INFO_LOG_LENGTH, &Length);
   if (Length <= 1) return "(no info log)";
   std::vector<char> Log(static_cast<size_t>(Length));
-  GL.glGetShaderInfoLog(Shader, Length, nullptr, Log.data());
+  GetLog(Object, Length, nullptr, Log.data());
   return Log.data();
 }
 
-std::string ProgramLog(GLuint Program) {
-  GLint Length = 0;
-  GL.glGetProgramiv(Program, GL_INFO_LOG_LENGTH, &Length);
-  if (Length <= 1) return "(no info log)";
-  std::vector<char> Log(static_cast<size_t>(Length));
-  GL.glGetProgramInfoLog(Program, Length, nullptr, Log.data());
-  return Log.data();
-}
+std::string ShaderLog(GLuint Shader) { return InfoLog(Shader, GL.glGetShaderiv, GL.glGetShaderInfoLog); }
+std::string ProgramLog(GLuint Program) { return InfoLog(Program, GL.glGetProgramiv, GL.glGetProgramInfoLog); }
 
 // A shader that failed to compile is named with its file and the compiler's log; the
 // program it belongs to will not link, and drawing with it falls back as GL prescribes.

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,16 +59,7 @@ class KeysTest : public ::testing::Test {
 
   std::string Stderr() const { return ReadTextFile(Logs.File("stderr.txt")); }
 
-  std::string FindWindow(const std::string& Name) {
-    std::string Out;
-    if (RunTool(Server->Display(), "xwininfo -name '" + Name + "'", &Out) != 0) return "";
-    const size_t At = Out.find("Window id: ");
-    if (At == std::string::npos || Out.find("IsViewable") == std::string::npos) return "";
-    std::istringstream In(Out.substr(At + 11));
-    std::string Found;
-    In >> Found;
-    return Found;
-  }
+  std::string FindWindow(const std::string& Name) { return FindViewableWindow(Server->Display(), Name); }
 
   TGeometry Geometry() { return WindowGeometry(Server->Display(), Id); }
 

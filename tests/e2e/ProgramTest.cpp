@@ -43,18 +43,7 @@ class ProgramTest : public ::testing::Test {
 
   std::string Stderr() const { return ReadTextFile(Assets.File("stderr.txt")); }
 
-  // The id of the mapped window whose name is exactly Name, or "". (xwininfo reads names of
-  // every text type; SDL's message box names its window in UTF-8.)
-  std::string FindWindow(const std::string& Name) {
-    std::string Out;
-    if (RunTool(Server->Display(), "xwininfo -name '" + Name + "'", &Out) != 0) return "";
-    const size_t At = Out.find("Window id: ");
-    if (At == std::string::npos || Out.find("IsViewable") == std::string::npos) return "";
-    std::istringstream In(Out.substr(At + 11));
-    std::string Id;
-    In >> Id;
-    return Id;
-  }
+  std::string FindWindow(const std::string& Name) { return FindViewableWindow(Server->Display(), Name); }
 
   std::string WaitForWindow(const std::string& Name) {
     std::string Id;

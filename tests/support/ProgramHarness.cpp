@@ -97,6 +97,17 @@ TWindowGeometry WindowGeometry(const std::string& Display, const std::string& Wi
   return G;
 }
 
+std::string FindViewableWindow(const std::string& Display, const std::string& Name) {
+  std::string Out;
+  if (RunTool(Display, "xwininfo -name '" + Name + "'", &Out) != 0) return "";
+  const size_t At = Out.find("Window id: ");
+  if (At == std::string::npos || Out.find("IsViewable") == std::string::npos) return "";
+  std::istringstream In(Out.substr(At + 11));
+  std::string Id;
+  In >> Id;
+  return Id;
+}
+
 int RunShell(const std::string& Command, std::string* Output) {
   return RunShellLine("exec 2>&1; " + Command, Output);
 }

@@ -41,6 +41,9 @@ struct TWindowGeometry {
   int X = -1, Y = -1, Width = -1, Height = -1;
 };
 TWindowGeometry WindowGeometry(const std::string& Display, const std::string& WindowId);
+// The id of the mapped window whose name is exactly Name, or "". (xwininfo reads names of
+// every text type; SDL's message box names its window in UTF-8.)
+std::string FindViewableWindow(const std::string& Display, const std::string& Name);
 // Runs a shell command in the test's environment; returns its exit status and what it wrote
 // to standard output and standard error, together.
 int RunShell(const std::string& Command, std::string* Output = nullptr);
