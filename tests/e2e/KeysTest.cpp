@@ -52,9 +52,12 @@ class KeysTest : public ::testing::Test {
     Program = std::make_unique<TChild>(Argv, Options);
     WaitFor([&] { return !(Id = FindWindow("Opengl")).empty(); });
     ASSERT_FALSE(Id.empty()) << "no window titled \"Opengl\"; stderr:\n" << Stderr();
-    // The first frames are on screen before any key is sent.
-    WaitFor([&] { return CaptureWindow(Server->Display(), Id).Width > 0; });
-    usleep(SettleUs);
+    // The tour is seen moving before any key is sent: a slow start (the sanitizers' build, a
+    // busy machine) can keep its first frame on screen for seconds, and a key sent then is
+    // read only after the frames that were late.
+    TRgbImage First;
+    WaitFor([&] { return (First = Capture()).Width > 0; });
+    ASSERT_TRUE(WaitFor([&] { return !(Capture().Pixels == First.Pixels); })) << "the tour does not move";
   }
 
   std::string Stderr() const { return ReadTextFile(Logs.File("stderr.txt")); }
@@ -70,6 +73,20 @@ class KeysTest : public ::testing::Test {
   }
 
   TRgbImage Capture() { return CaptureWindow(Server->Display(), Id); }
+
+  // The picture once two captures a settling time apart agree (an empty image if they never
+  // do within BoundMs). A key is read between frames, and a slow build (the sanitizers') may
+  // still be presenting the frame before it when a fixed wait ends.
+  TRgbImage HeldPicture(int BoundMs = 10000) {
+    TRgbImage Held;
+    const bool Holds = WaitFor([&] {
+      const TRgbImage Before = Capture();
+      usleep(SettleUs);
+      Held = Capture();
+      return Held.Width > 0 && Held.Pixels == Before.Pixels;
+    }, BoundMs);
+    return Holds ? Held : TRgbImage{};
+  }
 
   // Waits for the program to end; its status.
   int ExitStatus() {
@@ -108,10 +125,10 @@ TEST_F(KeysTest, PausedTourHoldsStepsSeeksAndSavesNewFiles) {
   Launch({"--size", "320x180", "--data", Assets.Path()}, StartFolder.Path());
 
   Press("space");
-  const TRgbImage A = Capture();
+  const TRgbImage A = HeldPicture();
+  ASSERT_EQ(A.Width, 320) << "the picture never held after Space";
   usleep(1000000);
   const TRgbImage B = Capture();
-  ASSERT_EQ(A.Width, 320);
   EXPECT_TRUE(A.Pixels == B.Pixels) << "the picture moved while paused";
 
   // What a key asks for is drawn at a tick soon after it: each check waits for its picture.
@@ -255,14 +272,13 @@ TEST_F(KeysTest, AResizedWindowKeepsTheSunRound) {
   PaintSunRed(Assets);
   Launch({"--size", "640x360"});
   Press("space");
-  const double Before = SunAspect(Capture());
+  const double Before = SunAspect(HeldPicture());
   ASSERT_GT(Before, 0) << "the sun is not in sight";
   EXPECT_NEAR(Before, 1.0, 0.02) << "at 640 x 360";
   ASSERT_EQ(RunTool(Server->Display(), "xdotool windowsize --sync " + Id + " 1000 700"), 0);
   TRgbImage Shot;
   ASSERT_TRUE(WaitFor([&] { return (Shot = Capture()).Width == 1000 && Shot.Height == 700; }, 10000));
-  usleep(SettleUs);
-  const double After = SunAspect(Capture());
+  const double After = SunAspect(HeldPicture());
   ::testing::Test::RecordProperty("SunAspectAfterResize", std::to_string(After));
   std::printf("the sun's width over its height: %.4f at 640 x 360, %.4f at 1000 x 700\n", Before, After);
   EXPECT_NEAR(After, 1.0, 0.02) << "at 1000 x 700";
