@@ -16,10 +16,26 @@
 
 TChild::TChild(const std::vector<std::string>& Argv, const TOptions& Options) {
   std::fflush(nullptr);
+  // The child gets the stop signals as a foreground job does. A runner started in the
+  // background by a script ignores SIGINT and SIGQUIT, and an ignored signal stays ignored
+  // across exec: a test's SIGINT sent before the program's own handlers are in would be
+  // lost. They are blocked over the fork, so that one sent at once waits for the default.
+  sigset_t StopSignals, Before;
+  sigemptyset(&StopSignals);
+  sigaddset(&StopSignals, SIGINT);
+  sigaddset(&StopSignals, SIGQUIT);
+  sigprocmask(SIG_BLOCK, &StopSignals, &Before);
   Pid_ = fork();
-  if (Pid_ != 0) return;
+  if (Pid_ != 0) {
+    sigprocmask(SIG_SETMASK, &Before, nullptr);
+    return;
+  }
   // The child: its own process group, so that a kill reaches anything it starts.
   setpgid(0, 0);
+  for (int Signal : {SIGINT, SIGQUIT}) signal(Signal, SIG_DFL);
+  sigset_t NoneBlocked;
+  sigemptyset(&NoneBlocked);
+  sigprocmask(SIG_SETMASK, &NoneBlocked, nullptr);
   if (!Options.WorkingDir.empty() && chdir(Options.WorkingDir.c_str()) != 0) _exit(126);
   for (const std::string& Name : Options.UnsetEnv) unsetenv(Name.c_str());
   for (const std::string& Entry : Options.SetEnv) putenv(strdup(Entry.c_str()));
